@@ -1,0 +1,88 @@
+// screen_draw.cpp — the opaque screen blits and the glyph text.
+#include "gfx/screen_draw.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+// Copies a w x h block of source (rows `pitch` bytes apart) to the screen at (x, y), cut to the
+// screen.
+void blitOpaque(const uint8_t* source, int32_t pitch, int32_t w, int32_t h, int32_t x, int32_t y) {
+    int32_t left = x < 0 ? -x : 0, top = y < 0 ? -y : 0;
+    int32_t right = x + w > platform::ScreenWidth ? platform::ScreenWidth - x : w;
+    int32_t bottom = y + h > platform::ScreenHeight ? platform::ScreenHeight - y : h;
+    if (left >= right || top >= bottom)
+        return;
+    uint8_t* screen = platform::screen();
+    for (int32_t r = top; r < bottom; ++r)
+        std::memcpy(screen + (y + r) * platform::ScreenWidth + x + left,
+                    source + r * pitch + left, size_t(right - left));
+}
+
+// The field's two characters: "00" with the value's last two decimal digits at its end.
+void twoDigits(int32_t value, char out[2]) {
+    out[0] = out[1] = '0';
+    if (value < 0)
+        value = 0; // not a value the game passes; shown as 00
+    out[1] = char('0' + value % 10);
+    if (value >= 10)
+        out[0] = char('0' + value / 10 % 10);
+}
+
+} // namespace
+
+void drawImage(Image image, int16_t x, int16_t y) {
+    blitOpaque(image.pixels(), image.width(), image.width(), image.height(), x, y);
+}
+
+void drawCell(Image strip, int16_t x, int16_t y, int16_t cell, int16_t cellWidth) {
+    int32_t w = strip.width();
+    int32_t from = int32_t(cell) * cellWidth;
+    if (cell < 0 || cellWidth <= 0 || from >= w)
+        return;
+    int32_t cw = from + cellWidth > w ? w - from : cellWidth; // never read past the strip's row
+    blitOpaque(strip.pixels() + from, w, cw, strip.height(), x, y);
+}
+
+void drawClock(const Scene& scene, int32_t seconds) {
+    if (scene.imageCount <= 12)
+        return;
+    Image digits = sceneImage(scene, 12);
+    char mm[2], ss[2];
+    twoDigits(seconds / 60, mm);
+    twoDigits(seconds % 60, ss);
+    drawCell(digits, 272, 2, int16_t(mm[0] - '0'), 10);
+    drawCell(digits, 283, 2, int16_t(mm[1] - '0'), 10);
+    drawCell(digits, 299, 2, int16_t(ss[0] - '0'), 10);
+    drawCell(digits, 310, 2, int16_t(ss[1] - '0'), 10);
+}
+
+void drawTwoDigits(const Scene& scene, int16_t value, int16_t x, int16_t y) {
+    if (scene.imageCount <= 11)
+        return;
+    Image digits = sceneImage(scene, 11);
+    char field[2];
+    twoDigits(value, field);
+    drawCell(digits, x, y, int16_t(field[0] - '0'), 6);
+    drawCell(digits, int16_t(x + 7), y, int16_t(field[1] - '0'), 6);
+}
+
+void drawName(const Scene& scene, char* text, int16_t x, int16_t y) {
+    text[12] = 0;
+    for (int i = 0; text[i]; ++i)
+        if (text[i] >= 'a' && text[i] <= 'z')
+            text[i] = char(text[i] - 'a' + 'A');
+    if (scene.imageCount <= 12)
+        return;
+    Image letters = sceneImage(scene, 12);
+    for (int i = 0; text[i]; ++i) {
+        int16_t cell = text[i] >= 'A' && text[i] <= 'Z' ? int16_t(text[i] - 64) : 0;
+        drawCell(letters, int16_t(x + 6 * i), y, cell, 6);
+    }
+}
+
+void copyBlock(const uint8_t* source, uint8_t* destination, uint32_t count) {
+    std::memcpy(destination, source, count);
+}

@@ -1,0 +1,20 @@
+// screen_draw.h — opaque blits straight onto the 320 x 200 screen: whole Images, cells of glyph
+// strips, the fight clock, two-digit numbers and names. Every pixel is written, 0 included. A
+// picture that would reach past the screen is cut at its edges.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/scene.h"
+
+void drawImage(Image image, int16_t x, int16_t y);
+// Copies the cellWidth columns of cell `cell` of every row of the strip to (x, y) on down.
+void drawCell(Image strip, int16_t x, int16_t y, int16_t cell, int16_t cellWidth);
+// The fight clock from image 12 of the fight scene: mm and ss at x = 272, 283, 299, 310, y = 2.
+void drawClock(const Scene& scene, int32_t seconds);
+// Two digits from image 11 of the finale scene: tens at x, units at x + 7.
+void drawTwoDigits(const Scene& scene, int16_t value, int16_t x, int16_t y);
+// A name from image 12 of the finale scene, 6 pixels a character. Cuts text (at least 13 bytes)
+// to 12 characters and upper-cases it in place.
+void drawName(const Scene& scene, char* text, int16_t x, int16_t y);
+void copyBlock(const uint8_t* source, uint8_t* destination, uint32_t count);

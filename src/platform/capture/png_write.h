@@ -1,0 +1,21 @@
+// png_write.h — PNG files of pictures: RGB as a player sees them, or palette-indexed.
+#pragma once
+
+#include <cstdint>
+
+namespace capture {
+
+// Writes width x height RGB pixels (3 bytes each). Returns false when the file cannot be written.
+bool writeRgbPng(const char* path, int width, int height, const uint8_t* rgb);
+// Writes width x height palette indices with a palette of 256 entries of 8-bit RGB.
+bool writeIndexedPng(const char* path, int width, int height, const uint8_t* pixels,
+                     const uint8_t* palette8);
+// Converts a 768-byte palette of 6-bit components to 8-bit ones.
+void palette6To8(const uint8_t* palette6, uint8_t* palette8);
+
+// Reads an 8-bit palette-indexed PNG. Returns false unless the file is one. pixels must hold
+// maxPixels bytes; width and height are set.
+bool readIndexedPng(const char* path, uint8_t* pixels, int maxPixels, int* width, int* height,
+                    uint8_t* palette8);
+
+} // namespace capture

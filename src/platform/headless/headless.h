@@ -1,0 +1,43 @@
+// headless.h — settings of the headless backend: a virtual clock, scripted key bytes and
+// captures of what a player would see. The headless runner fills them before the game starts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+struct Snap {
+    uint64_t micros;
+    std::string path;
+};
+
+struct Options {
+    uint64_t untilMicros = UINT64_MAX; // the window is closed at this virtual time
+    std::vector<Snap> snaps;           // the presented picture at these times, as RGB PNGs
+    std::string framesDir;             // every presented picture that differs from the last
+};
+
+Options& options();
+
+// Scripted key bytes, added in time order before the run; each reaches the keyboard controller
+// at its time.
+void addScriptByte(uint64_t micros, uint8_t byte);
+// All scripted bytes have been delivered to the machine.
+bool scriptUsedUp();
+
+// The picture presented last, and when (RGB, 320 x 200 x 3).
+const uint8_t* lastPicture();
+uint64_t lastPresentMicros();
+// Frames written to framesDir so far.
+int framesWritten();
+
+// Resets the virtual clock, the script and the captures (tests run many programs in a process).
+void resetBackend();
+
+// Sound capture, provided by the headless audio piece.
+void audioOpen();
+void audioClose();
+
+} // namespace headless

@@ -1,0 +1,144 @@
+// headless_platform.cpp — the backend without a display: a virtual clock that moves only when the
+// game waits, scripted key bytes, and PNG captures of the presented pictures.
+//
+// A run is deterministic: the same script always gives the same frames, sound and trace.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/capture/png_write.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/picture.h"
+
+namespace {
+
+struct ScriptByte {
+    uint64_t micros;
+    uint8_t byte;
+};
+
+struct Backend {
+    headless::Options options;
+    uint64_t now = 0;
+    std::vector<ScriptByte> script;
+    size_t scriptNext = 0;
+    uint8_t picture[platform::ScreenBytes * 3] = {};
+    uint8_t lastFrame[platform::ScreenBytes * 3] = {};
+    bool haveLastFrame = false;
+    uint64_t pictureMicros = 0;
+    size_t snapNext = 0;
+    int frames = 0;
+    bool open = false;
+};
+
+Backend* state = new Backend; // lives for the process; never destroyed during exit
+
+void deliverScriptUpTo(uint64_t t) {
+    while (state->scriptNext < state->script.size() && state->script[state->scriptNext].micros <= t) {
+        pc::pushKeyByte(state->script[state->scriptNext].micros, state->script[state->scriptNext].byte);
+        ++state->scriptNext;
+    }
+}
+
+void writeSnapsBefore(uint64_t t) {
+    auto& snaps = state->options.snaps;
+    while (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t) {
+        capture::writeRgbPng(snaps[state->snapNext].path.c_str(), platform::ScreenWidth,
+                             platform::ScreenHeight, state->picture);
+        ++state->snapNext;
+    }
+}
+
+} // namespace
+
+namespace headless {
+
+Options& options() { return state->options; }
+
+void addScriptByte(uint64_t micros, uint8_t byte) { state->script.push_back({micros, byte}); }
+
+bool scriptUsedUp() { return state->scriptNext >= state->script.size(); }
+
+const uint8_t* lastPicture() { return state->picture; }
+uint64_t lastPresentMicros() { return state->pictureMicros; }
+int framesWritten() { return state->frames; }
+
+void resetBackend() {
+    delete state;
+    state = new Backend;
+}
+
+} // namespace headless
+
+namespace backend {
+
+bool open() {
+    if (state->open)
+        return true;
+    state->open = true;
+    // Snaps are written in time order.
+    auto& snaps = state->options.snaps;
+    for (size_t i = 1; i < snaps.size(); ++i)
+        for (size_t j = i; j > 0 && snaps[j].micros < snaps[j - 1].micros; --j)
+            std::swap(snaps[j], snaps[j - 1]);
+    headless::audioOpen();
+    return true;
+}
+
+void close() {
+    if (!state->open)
+        return;
+    state->open = false;
+    writeSnapsBefore(UINT64_MAX);
+    headless::audioClose();
+}
+
+uint64_t clockMicros() { return state->now; }
+
+void poll() {
+    deliverScriptUpTo(state->now);
+    if (state->now >= state->options.untilMicros)
+        pc::requestQuit();
+}
+
+void sleepUntil(uint64_t t, bool waitingForKey) {
+    if (waitingForKey && headless::scriptUsedUp()) {
+        // Nothing more will be typed: the player closes the window.
+        pc::requestQuit();
+        return;
+    }
+    if (state->scriptNext < state->script.size() && state->script[state->scriptNext].micros < t)
+        t = state->script[state->scriptNext].micros;
+    if (t > state->options.untilMicros)
+        t = state->options.untilMicros;
+    if (t > state->now)
+        state->now = t;
+    poll();
+}
+
+void present(const pc::VideoState& video, uint64_t micros) {
+    writeSnapsBefore(micros);
+    pc::renderPicture(video, state->picture);
+    state->pictureMicros = micros;
+    if (state->options.framesDir.empty())
+        return;
+    if (state->haveLastFrame &&
+        std::memcmp(state->lastFrame, state->picture, sizeof state->picture) == 0)
+        return;
+    std::memcpy(state->lastFrame, state->picture, sizeof state->picture);
+    state->haveLastFrame = true;
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s/%06d-%llu.png", state->options.framesDir.c_str(),
+                  state->frames, static_cast<unsigned long long>(micros / 1000));
+    capture::writeRgbPng(path, platform::ScreenWidth, platform::ScreenHeight, state->picture);
+    ++state->frames;
+}
+
+} // namespace backend
+
+namespace platform {
+
+bool init() { return backend::open(); }
+void shutdown() { backend::close(); }
+
+} // namespace platform

@@ -1,0 +1,19 @@
+// sdl_backend.h — the pieces of the SDL backend that talk to each other.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace sdl {
+
+// Turns a host key event into scan code set 1 bytes for the keyboard controller.
+void keyEvent(const SDL_KeyboardEvent& event, uint64_t micros);
+// The window lost the keyboard: keys may have been lost (FFh, the overrun code).
+void focusLost(uint64_t micros);
+
+// The audio device: opened after the video, closed before it. Copes with no device at all.
+void audioOpen();
+void audioClose();
+
+} // namespace sdl
