@@ -1,4 +1,5 @@
-// commands.h — the slftool commands. Each takes the arguments after its name.
+// commands.h — the slftool commands. Each takes the arguments after its name and returns the
+// program's exit status.
 #pragma once
 
 struct SlftoolCommand {
@@ -10,9 +11,8 @@ struct SlftoolCommand {
 int cmdInfo(int argc, char** argv);
 int cmdRender(int argc, char** argv);
 int cmdView(int argc, char** argv);
-
-// The modder's toolkit (sheet, extract, build, check) lives in toolkit_commands.h when present.
-#if __has_include("tools/slftool/toolkit_commands.h")
-#include "tools/slftool/toolkit_commands.h"
-#define SLFTOOL_TOOLKIT 1
-#endif
+int cmdCheck(int argc, char** argv);
+int cmdSheet(int argc, char** argv);
+int cmdExtract(int argc, char** argv);
+int cmdBuild(int argc, char** argv);
+int cmdInstall(int argc, char** argv);

@@ -1,9 +1,13 @@
-// slftool — inspect, render and build scene files.
+// slftool — inspect, render, check, take apart and build scene files, and install them for play.
 //
 //   slftool info FILE.slf                 the header, sections, counts and every problem found
-//   slftool render FILE.slf SEQ OUTDIR    each step of a sequence as an indexed PNG
+//   slftool render FILE.slf SEQ OUTDIR    each step of a sequence as an indexed PNG (and a GIF)
 //   slftool view FILE.slf                 plays the scene's sequences in a window
-//   (and the commands registered below by the other slftool_*.cpp files)
+//   slftool check FILE.slf                the loader's checks and what the game needs of the file
+//   slftool sheet FILE.slf OUT.png        every image on one labelled contact sheet
+//   slftool extract FILE.slf DIR          a manifest and one PNG per picture
+//   slftool build DIR OUT.slf             the reverse of extract
+//   slftool install SRC_DIR DEST_DIR      installs the scene files, keeping saved high scores
 #include <cstdio>
 #include <cstring>
 
@@ -13,13 +17,11 @@ namespace {
 
 const SlftoolCommand commands[] = {
     {"info", "FILE.slf", cmdInfo},
-    {"render", "FILE.slf SEQ OUTDIR [--dx N] [--dy N]", cmdRender},
+    {"render", "FILE.slf SEQ OUTDIR [--dx N] [--dy N] [--gif OUT.gif]", cmdRender},
 #ifdef SLFTOOL_VIEW
     {"view", "FILE.slf", cmdView},
 #endif
-#ifdef SLFTOOL_TOOLKIT
-    SLFTOOL_TOOLKIT_COMMANDS
-#endif
+    {"check", "FILE.slf", cmdCheck},
 };
 
 void usage() {
