@@ -30,8 +30,7 @@ int checkPalette(const std::string& path, const Scene& scene) {
         return 0; // nothing to compare with
     auto reference = openScene(start1);
     if (reference->report.result != LoadResult::Ok) {
-        std::printf("  note: %s is refused by the loader; palettes not compared\n",
-                    start1.c_str());
+        std::printf("  note: %s is refused by the loader; palettes not compared\n", start1.c_str());
         return 0;
     }
     int differing = 0, first = -1;

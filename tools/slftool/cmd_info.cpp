@@ -66,10 +66,9 @@ int cmdInfo(int argc, char** argv) {
     std::printf("%s: %zu bytes\n", argv[0], bytes.size());
     if (bytes.size() >= slf::HeaderBytes) {
         const uint8_t* h = bytes.data();
-        const char* names[8] = {"fileLength",           "paletteLength",
-                                "backgroundLength",     "dataLength",
-                                "frameTableLength",     "placementTableLength",
-                                "sequenceTableLength",  "imageTableLength"};
+        const char* names[8] = {"fileLength",          "paletteLength",    "backgroundLength",
+                                "dataLength",          "frameTableLength", "placementTableLength",
+                                "sequenceTableLength", "imageTableLength"};
         std::printf("header:\n");
         for (int i = 0; i < 8; ++i)
             std::printf("  %-22s %lu\n", names[i], (unsigned long)slf::read32(h + 4 * i));
@@ -78,8 +77,8 @@ int cmdInfo(int argc, char** argv) {
         printSection("palette", l.palette, slf::read32(h + slf::PaletteLength), 0, 0);
         printSection("background", l.background, slf::read32(h + slf::BackgroundLength), 0, 0);
         printSection("data", l.data, slf::read32(h + slf::DataLength), 0, 0);
-        printSection("frames", l.frameTable, slf::read32(h + slf::FrameTableLength),
-                     l.frameRecords, slf::FrameBytes);
+        printSection("frames", l.frameTable, slf::read32(h + slf::FrameTableLength), l.frameRecords,
+                     slf::FrameBytes);
         printSection("placements", l.placementTable, slf::read32(h + slf::PlacementTableLength),
                      l.placementRecords, slf::PlacementBytes);
         printSection("sequences", l.sequenceTable, slf::read32(h + slf::SequenceTableLength),

@@ -90,7 +90,7 @@ bool gifBegin(GifWriter& gif, const char* path, int width, int height, const uin
     std::fputc(0, f);    // square pixels
     std::fwrite(palette8, 1, 768, f);
     // Loop forever.
-    const uint8_t loop[19] = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P',
+    const uint8_t loop[19] = {0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',  'A', 'P',
                               'E',  '2',  '.',  '0', 0x03, 0x01, 0x00, 0x00, 0x00};
     std::fwrite(loop, 1, sizeof loop, f);
     return true;

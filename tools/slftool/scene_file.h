@@ -16,7 +16,7 @@ bool writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 struct SceneFile {
     std::string path;
-    std::vector<uint8_t> bytes; // the file as read
+    std::vector<uint8_t> bytes;      // the file as read
     std::unique_ptr<uint8_t[]> area; // the scene area, zeroed: a missing background is black
     std::unique_ptr<Scene> scene;
     LoadReport report{};
