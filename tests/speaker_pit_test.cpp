@@ -67,7 +67,8 @@ TEST(SpeakerPit, SquareWaveHalvesFollowTheDivisor) {
         uint64_t high, low;
     };
     const Case cases[] = {
-        {5, 3, 2}, {6, 3, 3}, {2, 1, 1}, {3395, 1698, 1697}, {65535, 32768, 32767}, {0, 32768, 32768},
+        {5, 3, 2},         {6, 3, 3}, {2, 1, 1}, {3395, 1698, 1697}, {65535, 32768, 32767},
+        {0, 32768, 32768},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.divisor);
@@ -85,25 +86,32 @@ TEST(SpeakerPit, SquareWaveHalvesFollowTheDivisor) {
 
 TEST(SpeakerPit, NewDivisorWaitsForTheRunningHalfWave) {
     // 300 runs from clock 0 (high until 150); 600 is written at 50, a third into the half-wave.
-    auto edges = edgesOf(tone(0, 300) + std::vector<PortWrite>{{50, 0x42, 0x58}, {50, 0x42, 0x02}},
-                         1100);
+    auto edges =
+        edgesOf(tone(0, 300) + std::vector<PortWrite>{{50, 0x42, 0x58}, {50, 0x42, 0x02}}, 1100);
     expectEdges(edges, {{0, 1}, {150, -1}, {450, 1}, {750, -1}, {1050, 1}});
 }
 
 TEST(SpeakerPit, LowByteAloneChangesNothing) {
     // Only the low byte of a new count: the old count runs on; the high byte completes it.
-    auto edges = edgesOf(tone(0, 300) + std::vector<PortWrite>{{50, 0x42, 0x64}, {400, 0x42, 0x00}},
-                         800);
-    expectEdges(edges, {{0, 1}, {150, -1}, {300, 1}, {450, -1}, {500, 1}, {550, -1}, {600, 1},
-                        {650, -1}, {700, 1}, {750, -1}});
+    auto edges =
+        edgesOf(tone(0, 300) + std::vector<PortWrite>{{50, 0x42, 0x64}, {400, 0x42, 0x00}}, 800);
+    expectEdges(edges, {{0, 1},
+                        {150, -1},
+                        {300, 1},
+                        {450, -1},
+                        {500, 1},
+                        {550, -1},
+                        {600, 1},
+                        {650, -1},
+                        {700, 1},
+                        {750, -1}});
 }
 
 TEST(SpeakerPit, CommandRestartsTheOutputHigh) {
     // In the low half of 300 (150..300) a command holds the output high until a count arrives.
-    auto edges = edgesOf(tone(0, 300) + std::vector<PortWrite>{{200, 0x43, 0xB6},
-                                                               {250, 0x42, 100},
-                                                               {250, 0x42, 0}},
-                         420);
+    auto edges = edgesOf(
+        tone(0, 300) + std::vector<PortWrite>{{200, 0x43, 0xB6}, {250, 0x42, 100}, {250, 0x42, 0}},
+        420);
     expectEdges(edges, {{0, 1}, {150, -1}, {200, 1}, {300, -1}, {350, 1}, {400, -1}});
 }
 
@@ -119,32 +127,31 @@ TEST(SpeakerPit, GateStopsAndRestartsTheCount) {
 }
 
 TEST(SpeakerPit, SpeakerBitAloneMovesTheConeWhileTheGateIsLow) {
-    auto edges = edgesOf({{10, 0x61, 0x02}, {30, 0x61, 0x00}, {35, 0x61, 0x02}, {90, 0x61, 0x30}},
-                         200);
+    auto edges =
+        edgesOf({{10, 0x61, 0x02}, {30, 0x61, 0x00}, {35, 0x61, 0x02}, {90, 0x61, 0x30}}, 200);
     expectEdges(edges, {{10, 1}, {30, 0}, {35, 1}, {90, 0}});
 }
 
 TEST(SpeakerPit, SpeakerOffSilencesARunningCount) {
     // Data bit off at 100 keeps the counter running silently; on again at 200 in the low half.
-    auto edges = edgesOf(tone(0, 300) + std::vector<PortWrite>{{100, 0x61, 0x31},
-                                                               {200, 0x61, 0x33}},
-                         460);
+    auto edges =
+        edgesOf(tone(0, 300) + std::vector<PortWrite>{{100, 0x61, 0x31}, {200, 0x61, 0x33}}, 460);
     expectEdges(edges, {{0, 1}, {100, 0}, {200, -1}, {300, 1}, {450, -1}});
 }
 
 TEST(SpeakerPit, FastWaveSoundsAsItsMeanAndHandsOverOnABoundary) {
     // 41 with half-waves under 25 clocks: one step to the mean 2*21/41 - 1. The count 300 written
     // at 1000 starts at the first boundary after it: boundaries fall at 41k and 41k + 21.
-    auto edges = edgesOf(tone(0, 41) + std::vector<PortWrite>{{1000, 0x42, 0x2C},
-                                                              {1000, 0x42, 0x01}},
-                         1500, 25);
+    auto edges = edgesOf(
+        tone(0, 41) + std::vector<PortWrite>{{1000, 0x42, 0x2C}, {1000, 0x42, 0x01}}, 1500, 25);
     // 1000 lies in the period from 984 (high) to 1025; its high half ends at 1005.
-    expectEdges(edges, {{0, float(2.0 * 21 / 41 - 1)}, {1005, -1}, {1155, 1}, {1305, -1}, {1455, 1}});
+    expectEdges(edges,
+                {{0, float(2.0 * 21 / 41 - 1)}, {1005, -1}, {1155, 1}, {1305, -1}, {1455, 1}});
 }
 
 TEST(SpeakerPit, SmallBufferGivesTheSameEdges) {
-    auto writes = tone(0, 77) + std::vector<PortWrite>{{1000, 0x42, 13}, {1000, 0x42, 0},
-                                                       {3000, 0x61, 0x30}};
+    auto writes =
+        tone(0, 77) + std::vector<PortWrite>{{1000, 0x42, 13}, {1000, 0x42, 0}, {3000, 0x61, 0x30}};
     auto big = edgesOf(writes, 4000, 0, 4096);
     auto small = edgesOf(writes, 4000, 0, 1);
     ASSERT_EQ(big.size(), small.size());
@@ -155,9 +162,8 @@ TEST(SpeakerPit, SmallBufferGivesTheSameEdges) {
 }
 
 TEST(SpeakerPit, OtherChannelsAndLatchesLeaveChannelTwoAlone) {
-    auto edges = edgesOf(tone(0, 300) + std::vector<PortWrite>{{100, 0x43, 0x36},
-                                                               {120, 0x43, 0x80}},
-                         460);
+    auto edges =
+        edgesOf(tone(0, 300) + std::vector<PortWrite>{{100, 0x43, 0x36}, {120, 0x43, 0x80}}, 460);
     expectEdges(edges, {{0, 1}, {150, -1}, {300, 1}, {450, -1}});
 }
 

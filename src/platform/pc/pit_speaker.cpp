@@ -5,9 +5,13 @@
 namespace pc {
 namespace {
 
-bool running(const PitSpeaker& p) { return p.mode == 3 && p.counting && (p.port61 & 1); }
+bool running(const PitSpeaker& p) {
+    return p.mode == 3 && p.counting && (p.port61 & 1);
+}
 
-uint64_t halfLength(bool high, uint32_t count) { return high ? (count + 1) / 2 : count / 2; }
+uint64_t halfLength(bool high, uint32_t count) {
+    return high ? (count + 1) / 2 : count / 2;
+}
 
 // A count whose half-waves are too short to hear one by one (and a count of 1, which never
 // leaves the high half for a whole clock) sounds as its mean level.

@@ -25,24 +25,24 @@ struct SpeakerEdge {
 
 struct PitSpeaker {
     // The channel's programming.
-    uint8_t mode;       // 0 to 5, from the last command
-    uint8_t access;     // 1 low byte only, 2 high byte only, 3 low then high
-    bool highByteNext;  // the flip-flop of low/high access
-    uint8_t lowByte;    // the low byte written, waiting for its high byte
-    bool counting;      // a count has been loaded since the last command
-    uint32_t count;     // the count the running half-waves use (1 to 65,536)
-    bool pending;       // a new count waits for the end of the running half-wave
+    uint8_t mode;      // 0 to 5, from the last command
+    uint8_t access;    // 1 low byte only, 2 high byte only, 3 low then high
+    bool highByteNext; // the flip-flop of low/high access
+    uint8_t lowByte;   // the low byte written, waiting for its high byte
+    bool counting;     // a count has been loaded since the last command
+    uint32_t count;    // the count the running half-waves use (1 to 65,536)
+    bool pending;      // a new count waits for the end of the running half-wave
     uint32_t pendingCount;
-    bool out;           // the channel's output
-    uint64_t halfEnd;   // when the running half-wave ends (valid while counting with the gate up)
+    bool out;         // the channel's output
+    uint64_t halfEnd; // when the running half-wave ends (valid while counting with the gate up)
     // Port 61h.
     uint8_t port61;
     // Edges.
-    uint64_t doneUntil;        // every edge before this clock has been handed out
-    float level;               // the level at doneUntil
-    bool changed;              // a write changed the level at changeClock; not yet handed out
+    uint64_t doneUntil; // every edge before this clock has been handed out
+    float level;        // the level at doneUntil
+    bool changed;       // a write changed the level at changeClock; not yet handed out
     uint64_t changeClock;
-    uint32_t fastBelowClocks;  // half-waves shorter than this come out as their mean (0: never)
+    uint32_t fastBelowClocks; // half-waves shorter than this come out as their mean (0: never)
 };
 
 void pitReset(PitSpeaker& pit);

@@ -22,8 +22,8 @@ constexpr double KaiserBeta = 7.86;
 constexpr double HighPassHz = 10.0;
 
 struct Kernel {
-    float base[Phases + 1][Taps];  // the impulse for a step at phase p (p / Phases of a sample)
-    float slope[Phases][Taps];     // base[p + 1] - base[p], for the blend between phases
+    float base[Phases + 1][Taps]; // the impulse for a step at phase p (p / Phases of a sample)
+    float slope[Phases][Taps];    // base[p + 1] - base[p], for the blend between phases
 };
 
 double besselI0(double x) {
@@ -45,9 +45,9 @@ Kernel makeKernel() {
         for (int j = 0; j < Taps; ++j) {
             double t = double(j - KernelHalf + 1) - frac; // from the step to this sample
             double x = t / KernelHalf;
-            double window = x <= -1.0 || x >= 1.0
-                                ? 0.0
-                                : besselI0(KaiserBeta * std::sqrt(1.0 - x * x)) / besselI0(KaiserBeta);
+            double window = x <= -1.0 || x >= 1.0 ? 0.0
+                                                  : besselI0(KaiserBeta * std::sqrt(1.0 - x * x)) /
+                                                        besselI0(KaiserBeta);
             double arg = 2.0 * Cutoff * t;
             double sinc = arg == 0.0 ? 1.0 : std::sin(pi * arg) / (pi * arg);
             row[j] = 2.0 * Cutoff * sinc * window;
@@ -140,7 +140,9 @@ void renderOutFloat(SpeakerRenderer& r, float* out, int count) {
     integrate(r, count, [out](int i, float v) { out[i] = v; });
 }
 
-uint64_t clockOfMicros(uint64_t micros) { return micros * TimerHz / 1000000; }
+uint64_t clockOfMicros(uint64_t micros) {
+    return micros * TimerHz / 1000000;
+}
 
 uint64_t firstClockAtOrAfterSample(uint64_t sample) {
     return (sample * TimerHz + SampleRate - 1) / SampleRate;

@@ -12,14 +12,14 @@
 namespace pc {
 
 constexpr int SampleRate = 48000;
-constexpr int KernelHalf = 32;      // taps on each side of a step
-constexpr int RenderChunk = 2048;   // the most samples one renderOut call takes
+constexpr int KernelHalf = 32;       // taps on each side of a step
+constexpr int RenderChunk = 2048;    // the most samples one renderOut call takes
 constexpr float SpeakerGain = 0.28f; // square wave amplitude, as a share of full scale
 
 struct SpeakerRenderer {
-    uint64_t nextSample; // the index of the next sample renderOut gives
-    float level;         // the level after the steps added so far
-    float highPass;      // the high-pass filter's state
+    uint64_t nextSample;                             // the index of the next sample renderOut gives
+    float level;                                     // the level after the steps added so far
+    float highPass;                                  // the high-pass filter's state
     float pending[RenderChunk + 2 * KernelHalf + 2]; // steps spread over samples nextSample on
 };
 

@@ -47,13 +47,19 @@ void synthWrite(SpeakerSynth& s, uint64_t clock, uint16_t port, uint8_t value) {
     pitWrite(s.pit, clock, port, value);
 }
 
-void synthRender(SpeakerSynth& s, int16_t* out, int count) { renderChunks(s, out, count, renderOut); }
+void synthRender(SpeakerSynth& s, int16_t* out, int count) {
+    renderChunks(s, out, count, renderOut);
+}
 
 void synthRenderFloat(SpeakerSynth& s, float* out, int count) {
     renderChunks(s, out, count, renderOutFloat);
 }
 
-uint64_t synthNextSample(const SpeakerSynth& s) { return s.renderer.nextSample; }
-uint64_t synthOpenClock(const SpeakerSynth& s) { return s.pit.doneUntil; }
+uint64_t synthNextSample(const SpeakerSynth& s) {
+    return s.renderer.nextSample;
+}
+uint64_t synthOpenClock(const SpeakerSynth& s) {
+    return s.pit.doneUntil;
+}
 
 } // namespace pc
