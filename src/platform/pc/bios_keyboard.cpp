@@ -2,7 +2,10 @@
 // controller become entries of the buffered console input ("key waiting", "read key").
 //
 // An entry is a character code, or 0 for a key without one, followed on the next read by its scan
-// code (Up 72, Down 80, Alt+S 31). Shift and Alt are tracked from their make and break codes.
+// code (Up 72, Down 80, Alt+S 31). Shift and Alt are tracked from their make and break codes;
+// the overrun code FFh (sent when the window loses the keyboard, so releases may have been lost)
+// forgets them, or an Alt let go in another window would turn every later letter into Alt+letter.
+// Caps Lock turns the letters to their other case.
 #include <cstring>
 
 #include "platform/pc/machine.h"
@@ -15,7 +18,7 @@ constexpr int BufferSize = 16; // the BIOS buffer holds 15 keys; one slot stays 
 struct Bios {
     uint16_t buffer[BufferSize]; // high byte scan code, low byte character
     int head, tail;
-    bool leftShift, rightShift, alt, ctrl, prefixE0;
+    bool leftShift, rightShift, alt, ctrl, capsLock, prefixE0;
     bool secondHalfPending;
     uint8_t secondHalf;
 };
@@ -23,16 +26,16 @@ struct Bios {
 Bios bios;
 
 // Scan code set 1, make codes 00h..39h: the character without and with Shift.
-const char lowerChars[0x3A] = {
-    0,   27,  '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-', '=', 8,    9,
-    'q', 'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p', '[', ']', 13,  0,   'a',  's',
-    'd', 'f', 'g', 'h', 'j', 'k', 'l', ';', '\'', '`', 0,  '\\', 'z', 'x', 'c', 'v',
-    'b', 'n', 'm', ',', '.', '/', 0,   '*', 0,   ' '};
-const char upperChars[0x3A] = {
-    0,   27,  '!', '@', '#', '$', '%', '^', '&', '*', '(', ')', '_', '+', 8,   9,
-    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', '{', '}', 13,  0,   'A', 'S',
-    'D', 'F', 'G', 'H', 'J', 'K', 'L', ':', '"', '~', 0,   '|', 'Z', 'X', 'C', 'V',
-    'B', 'N', 'M', '<', '>', '?', 0,   '*', 0,   ' '};
+const char lowerChars[0x3A] = {0,   27,  '1', '2', '3',  '4', '5', '6',  '7', '8', '9', '0',
+                               '-', '=', 8,   9,   'q',  'w', 'e', 'r',  't', 'y', 'u', 'i',
+                               'o', 'p', '[', ']', 13,   0,   'a', 's',  'd', 'f', 'g', 'h',
+                               'j', 'k', 'l', ';', '\'', '`', 0,   '\\', 'z', 'x', 'c', 'v',
+                               'b', 'n', 'm', ',', '.',  '/', 0,   '*',  0,   ' '};
+const char upperChars[0x3A] = {0,   27,  '!', '@', '#', '$', '%', '^', '&', '*', '(', ')',
+                               '_', '+', 8,   9,   'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I',
+                               'O', 'P', '{', '}', 13,  0,   'A', 'S', 'D', 'F', 'G', 'H',
+                               'J', 'K', 'L', ':', '"', '~', 0,   '|', 'Z', 'X', 'C', 'V',
+                               'B', 'N', 'M', '<', '>', '?', 0,   '*', 0,   ' '};
 
 void put(uint8_t scan, uint8_t ch) {
     int next = (bios.tail + 1) % BufferSize;
@@ -50,7 +53,9 @@ bool isLetterScan(uint8_t s) {
 
 namespace pc {
 
-void biosKeyboardReset() { std::memset(&bios, 0, sizeof bios); }
+void biosKeyboardReset() {
+    std::memset(&bios, 0, sizeof bios);
+}
 
 void biosKeyboardHandler() {
     uint8_t byte = platform::inPort(0x60);
@@ -60,8 +65,10 @@ void biosKeyboardHandler() {
     }
     bool grey = bios.prefixE0;
     bios.prefixE0 = false;
-    if (byte == 0xFF)
+    if (byte == 0xFF) {
+        bios.leftShift = bios.rightShift = bios.alt = bios.ctrl = false;
         return;
+    }
     bool release = byte & 0x80;
     uint8_t code = byte & 0x7F;
     switch (code) {
@@ -70,7 +77,8 @@ void biosKeyboardHandler() {
             bios.leftShift = !release;
         return;
     case 0x36:
-        bios.rightShift = !release;
+        if (!grey)
+            bios.rightShift = !release;
         return;
     case 0x38:
         bios.alt = !release;
@@ -83,6 +91,10 @@ void biosKeyboardHandler() {
     }
     if (release)
         return;
+    if (code == 0x3A && !grey) {
+        bios.capsLock = !bios.capsLock;
+        return;
+    }
     bool shift = bios.leftShift || bios.rightShift;
     if (bios.alt) {
         // Alt with a letter or digit: no character, the scan code alone (Alt+S is 0, then 31).
@@ -100,6 +112,8 @@ void biosKeyboardHandler() {
             put(code, '/');
         return;
     }
+    if (isLetterScan(code) && bios.capsLock)
+        shift = !shift;
     char ch = shift ? upperChars[code] : lowerChars[code];
     if (bios.ctrl && isLetterScan(code))
         ch = char(lowerChars[code] - 'a' + 1);
