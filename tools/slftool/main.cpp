@@ -22,6 +22,10 @@ const SlftoolCommand commands[] = {
     {"view", "FILE.slf", cmdView},
 #endif
     {"check", "FILE.slf", cmdCheck},
+    {"sheet", "FILE.slf OUT.png [--scale N] [--opaque]", cmdSheet},
+    {"extract", "FILE.slf DIR", cmdExtract},
+    {"build", "DIR OUT.slf", cmdBuild},
+    {"install", "SRC_DATA_DIR DEST_DIR", cmdInstall},
 };
 
 void usage() {
