@@ -74,11 +74,13 @@ void deliverKey() {
 uint64_t nextTickTime() { return platform::tickMicros(uint64_t(machine.biosTicks) + 1); }
 
 // The earliest moment at which something is due: a tick, a refresh, or a queued key.
+// While interrupts are off, due ticks and keys wait, so only the refresh counts.
 uint64_t nextEventTime() {
-    uint64_t t = nextTickTime();
-    uint64_t r = platform::refreshMicros(machine.nextRefresh);
-    if (r < t)
-        t = r;
+    uint64_t t = platform::refreshMicros(machine.nextRefresh);
+    if (!machine.interruptsOn)
+        return t;
+    if (nextTickTime() < t)
+        t = nextTickTime();
     if (machine.keyCount > 0 && machine.keys[machine.keyHead].micros < t)
         t = machine.keys[machine.keyHead].micros;
     return t;
