@@ -1,0 +1,48 @@
+// energy.cpp — the energy bars: 32 cells a side in two rows of 16, the player's on the left.
+#include "game/energy.h"
+
+#include "common/random.h"
+#include "game/game_state.h"
+#include "gfx/screen_draw.h"
+
+namespace {
+
+constexpr int16_t BarTop = 170;
+
+void drawSceneImage(int n, int16_t x, int16_t y) {
+    if (n < gameState.scene.imageCount)
+        drawImage(sceneImage(gameState.scene, n), x, y);
+}
+
+} // namespace
+
+void drawEnergyPanel() {
+    drawSceneImage(9, 178, BarTop);
+    drawSceneImage(10, 8, BarTop);
+}
+
+int knockOutCell(EnergySide side) {
+    bool player = side == EnergySide::Player;
+    int16_t& energy = player ? gameState.playerEnergy : gameState.opponentEnergy;
+    uint8_t* cells = player ? gameState.playerCells : gameState.opponentCells;
+    int16_t left = player ? 8 : 178;
+    if (energy <= 0)
+        return -1;
+    --energy;
+    // Scan from a random cell; each present cell is passed over one time in four. The count
+    // guarded above keeps at least one cell present, so the scan ends.
+    int i = nextRandom() % EnergyCells;
+    for (;;) {
+        if (cells[i] == 1 && (nextRandom() & 3) != 0)
+            break;
+        i = (i + 1) % EnergyCells;
+    }
+    cells[i] = 0;
+    if (gameState.scene.imageCount > 11) {
+        Image gap = sceneImage(gameState.scene, 11);
+        int16_t x = int16_t((i % 16) * gap.width() + left);
+        int16_t y = int16_t((i / 16) * (gap.height() + 4) + BarTop);
+        drawImage(gap, x, y);
+    }
+    return i;
+}

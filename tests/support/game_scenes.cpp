@@ -1,0 +1,137 @@
+// game_scenes.cpp — the fixture scenes of the game-flow tests.
+#include "support/game_scenes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/game_state.h"
+#include "scene/scene_writer.h"
+
+namespace {
+
+struct ImageSize {
+    int number;
+    uint16_t w, h;
+};
+
+// The sizes the game flow relies on; every other image is 8 x 6.
+const ImageSize start1Sizes[] = {{0, 320, 10}, {11, 320, 33}, {12, 320, 34}};
+const ImageSize fightSizes[] = {
+    {9, 128, 16}, {10, 128, 16}, {11, 8, 6}, {12, 100, 12}, {18, 73, 22}};
+const ImageSize finaleSizes[] = {
+    {11, 60, 8}, {12, 162, 8}, {14, 320, 200}, {15, 8, 8}, {16, 60, 1}};
+
+template <size_t N> void sizeOf(const ImageSize (&table)[N], int n, uint16_t& w, uint16_t& h) {
+    w = 8;
+    h = 6;
+    for (const ImageSize& s : table)
+        if (s.number == n) {
+            w = s.w;
+            h = s.h;
+        }
+}
+
+} // namespace
+
+std::vector<uint8_t> fixtureScene(FixtureKind kind, const FixtureOptions& options) {
+    SceneWriter sw;
+    for (int i = 0; i < 256; ++i) {
+        sw.palette[i * 3] = uint8_t(i % 64);
+        sw.palette[i * 3 + 1] = uint8_t((i * 7) % 64);
+        sw.palette[i * 3 + 2] = uint8_t((i * 13) % 64);
+    }
+    bool background = kind == FixtureKind::Start1 || kind == FixtureKind::Fight;
+    if (background)
+        sw.background.assign(slf::BackgroundBytes, kind == FixtureKind::Fight ? 3 : 2);
+    int images = kind == FixtureKind::Fight ? 19 : kind == FixtureKind::Finale ? 17 : 13;
+    int sequences = kind == FixtureKind::Fight ? 14 : kind == FixtureKind::Start1 ? 8 : 4;
+    std::vector<uint32_t> offsets;
+    for (int n = 0; n < images; ++n) {
+        uint16_t w, h;
+        if (kind == FixtureKind::Start1)
+            sizeOf(start1Sizes, n, w, h);
+        else if (kind == FixtureKind::Fight)
+            sizeOf(fightSizes, n, w, h);
+        else if (kind == FixtureKind::Finale)
+            sizeOf(finaleSizes, n, w, h);
+        else
+            w = 8, h = 6;
+        std::vector<uint8_t> pixels(size_t(w) * h, uint8_t(10 + n));
+        if (kind == FixtureKind::Finale && n == 16)
+            std::fill(pixels.begin(), pixels.end(), 0); // an empty high-score table
+        offsets.push_back(addImage(sw, w, h, pixels.data()));
+        addImageEntry(sw, offsets.back());
+    }
+    for (int s = 0; s < sequences; ++s) {
+        int count = options.framesPerSequence;
+        if (kind == FixtureKind::Fight && s == 9)
+            count = options.fightIdleFrames;
+        if (kind == FixtureKind::Fight && s == 12)
+            count = options.fightOpeningFrames;
+        int first = -1;
+        for (int f = 0; f < count; ++f) {
+            WriterPlacement p;
+            p.image = offsets[size_t(s % images)];
+            p.x = int16_t(10 * s + 4 * f);
+            p.y = 40;
+            int index = addFrame(sw, {p}, f == 0 ? options.soundEffect : 0);
+            if (first < 0)
+                first = index;
+        }
+        addSequence(sw, first < 0 ? 0 : first, int16_t(count));
+    }
+    return buildScene(sw);
+}
+
+void writeFixtureFiles(const std::string& dir, const FixtureOptions& options) {
+    writeFile(dir + "/start1.slf", fixtureScene(FixtureKind::Start1, options));
+    writeFile(dir + "/start2.slf", fixtureScene(FixtureKind::Start2, options));
+    for (const char* name : {"drn.slf", "rck.slf", "brg.slf"})
+        writeFile(dir + "/" + name, fixtureScene(FixtureKind::Fight, options));
+    writeFile(dir + "/fin.slf", fixtureScene(FixtureKind::Finale, options));
+}
+
+void loadIntoGame(const std::vector<uint8_t>& bytes) {
+    static uint8_t* memory = new uint8_t[WorkMemoryBytes]();
+    gameState.workMemory = nullptr; // not ours to release
+    gameState.sceneArea = memory + SceneAreaOffset;
+    gameState.player.workBuffer = memory;
+    size_t n = bytes.size() < slf::SceneAreaBytes ? bytes.size() : slf::SceneAreaBytes;
+    std::memcpy(gameState.sceneArea, bytes.data(), n);
+    resolveScene(gameState.scene, gameState.sceneArea, uint32_t(bytes.size()));
+}
+
+TempDir::TempDir() {
+    char name[] = "/tmp/shiftfight-game-XXXXXX";
+    path = mkdtemp(name);
+}
+
+TempDir::~TempDir() {
+    std::string command = "rm -rf '" + path + "'";
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", path.c_str());
+}
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(f);
+    return bytes;
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
