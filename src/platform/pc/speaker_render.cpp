@@ -1,13 +1,15 @@
 // speaker_render.cpp — band-limited steps into a pending buffer, then a leaky integrator that is
 // the running sum of the steps and the DC-blocking high-pass in one.
 //
-// The kernel is a Kaiser-windowed sinc of 64 taps that stops everything above 24 kHz by about
-// 80 dB (its pass band reaches about 20 kHz), tabulated at 257 phases between two samples; a step
-// takes the two nearest phases and blends them, so its time is exact to far below a sample.
+// The kernel is a step band-limited by a Kaiser-windowed sinc of 64 taps that stops everything
+// above 24 kHz by about 80 dB (its pass band reaches about 20 kHz), tabulated at 257 phases between
+// two samples; a step takes the two nearest phases and blends them, so its time is exact to far
+// below a sample.
 #include "platform/pc/speaker_render.h"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/pc/pit_speaker.h"
 
@@ -35,28 +37,46 @@ double besselI0(double x) {
     return sum;
 }
 
+// The windowed sinc, the impulse of a step's rise.
+double impulse(double t) {
+    const double pi = 3.14159265358979323846;
+    double x = t / KernelHalf;
+    if (x <= -1.0 || x >= 1.0)
+        return 0.0;
+    double window = besselI0(KaiserBeta * std::sqrt(1.0 - x * x)) / besselI0(KaiserBeta);
+    double arg = 2.0 * Cutoff * t;
+    double sinc = arg == 0.0 ? 1.0 : std::sin(pi * arg) / (pi * arg);
+    return 2.0 * Cutoff * sinc * window;
+}
+
+// Each tap holds the rise of the band-limited step over one sample, so that the integrator's
+// running sum gives the step itself at every sample (the sampled impulse alone would come out
+// too loud towards the top of the band).
 Kernel makeKernel() {
     Kernel k{};
-    const double pi = 3.14159265358979323846;
-    for (int p = 0; p <= Phases; ++p) {
-        double frac = double(p) / Phases;
-        double row[Taps];
-        double sum = 0.0;
-        for (int j = 0; j < Taps; ++j) {
-            double t = double(j - KernelHalf + 1) - frac; // from the step to this sample
-            double x = t / KernelHalf;
-            double window = x <= -1.0 || x >= 1.0 ? 0.0
-                                                  : besselI0(KaiserBeta * std::sqrt(1.0 - x * x)) /
-                                                        besselI0(KaiserBeta);
-            double arg = 2.0 * Cutoff * t;
-            double sinc = arg == 0.0 ? 1.0 : std::sin(pi * arg) / (pi * arg);
-            row[j] = 2.0 * Cutoff * sinc * window;
-            sum += row[j];
-        }
-        // Each step adds exactly its height, whatever its phase.
-        for (int j = 0; j < Taps; ++j)
-            k.base[p][j] = float(row[j] / sum);
+    constexpr int Fine = 16; // integration points per phase
+    constexpr int Steps = 2 * KernelHalf * Phases * Fine;
+    const double dt = 1.0 / (Phases * Fine);
+    std::vector<double> rise(size_t(Steps) + 1); // the step at t = -KernelHalf + i * dt
+    rise[0] = 0.0;
+    for (int i = 1; i <= Steps; ++i) {
+        double t0 = -KernelHalf + (i - 1) * dt, t1 = t0 + dt;
+        rise[size_t(i)] = rise[size_t(i - 1)] + (impulse(t0) + impulse(t1)) * dt / 2.0;
     }
+    double total = rise[size_t(Steps)];
+    auto stepAt = [&](int phaseUnits) { // t = phaseUnits / Phases, clamped to the kernel
+        long i = long(phaseUnits + KernelHalf * Phases) * Fine;
+        if (i <= 0)
+            return 0.0;
+        if (i >= Steps)
+            return 1.0;
+        return rise[size_t(i)] / total;
+    };
+    for (int p = 0; p <= Phases; ++p)
+        for (int j = 0; j < Taps; ++j) {
+            int t = (j - KernelHalf + 1) * Phases - p; // from the step to this sample
+            k.base[p][j] = float(stepAt(t) - stepAt(t - Phases));
+        }
     for (int p = 0; p < Phases; ++p)
         for (int j = 0; j < Taps; ++j)
             k.slope[p][j] = k.base[p + 1][j] - k.base[p][j];
