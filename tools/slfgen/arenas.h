@@ -1,0 +1,18 @@
+// arenas.h — the three painted fight backgrounds (320 x 133, the ground line at row 124):
+// dunes at noon, a red-rock canyon, and a rope bridge at dusk.
+#pragma once
+
+#include "canvas.h"
+
+namespace gen {
+
+constexpr int GroundY = 124;
+constexpr int ViewW = 320, ViewH = 133;
+
+Canvas dunesArena();
+Canvas canyonArena();
+Canvas bridgeArena();
+// The colour of fighters' shadows on each arena's ground.
+uint8_t arenaShadow(int arena);
+
+} // namespace gen

@@ -1,0 +1,81 @@
+// effects.cpp — sparks, shadows and panels.
+#include "effects.h"
+
+#include <cmath>
+
+namespace gen {
+
+Canvas hitSpark(int r, uint32_t seed) {
+    int size = 2 * r + 1;
+    Canvas c(size, size, 0);
+    Rng rng(seed);
+    const int rays = 9;
+    double len[rays];
+    for (int i = 0; i < rays; ++i)
+        len[i] = r * (0.55 + 0.45 * rng.unit());
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double dx = x - r, dy = y - r;
+            double d = std::sqrt(dx * dx + dy * dy);
+            double a = std::atan2(dy, dx) / (2 * 3.14159265) * rays + rays;
+            int ray = int(a) % rays;
+            double f = a - std::floor(a);
+            double reach = len[ray] * (1 - std::fabs(f - 0.5) * 1.6);
+            double core = r * 0.3;
+            if (d > std::max(reach, core))
+                continue;
+            double t = 1 - d / std::max(reach, core + 0.01);
+            int level = int(4 + t * 11);
+            c.set(x, y, col(Fire, level));
+        }
+    return c;
+}
+
+Canvas blockSpark(int r) {
+    int size = 2 * r + 1;
+    Canvas c(size, size, 0);
+    for (int i = -r; i <= r; ++i) {
+        int level = 15 - std::abs(i) * 8 / r;
+        c.set(r + i, r, col(Steel, level));
+        c.set(r, r + i, col(Steel, level));
+        if (std::abs(i) < r * 2 / 3) {
+            c.set(r + i, r + i, col(Sky, level));
+            c.set(r + i, r - i, col(Sky, level));
+        }
+    }
+    c.set(r, r, col(Grey, 15));
+    return c;
+}
+
+Canvas groundShadow(int width, uint8_t colour) {
+    int h = width / 6 + 1;
+    Canvas c(width, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < width; ++x) {
+            double nx = (x + 0.5 - width / 2.0) / (width / 2.0), ny = (y + 0.5 - h / 2.0) / (h / 2.0);
+            double d = nx * nx + ny * ny;
+            if (d > 1)
+                continue;
+            // solid in the middle, a checker toward the rim
+            if (d < 0.45 || (x + y) % 2 == 0)
+                c.set(x, y, colour);
+        }
+    return c;
+}
+
+Canvas textPanel(int w, int h, uint8_t rim) {
+    Canvas c(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            if (edge)
+                c.set(x, y, rim);
+            else if (x == 1 || y == 1 || x == w - 2 || y == h - 2)
+                c.set(x, y, Outline);
+            else
+                c.set(x, y, (x + y) % 2 ? Outline : col(Steel, 1));
+        }
+    return c;
+}
+
+} // namespace gen

@@ -1,0 +1,40 @@
+// main.cpp — slfgen: draws the game's six scene files into the given folder.
+// Usage: slfgen OUTDIR, or slfgen --poses DIR for the artist's pose sheet.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fight_scene.h"
+#include "preview.h"
+
+namespace {
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--poses") == 0) {
+        gen::writePoseSheet(argv[2]);
+        return 0;
+    }
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: slfgen OUTDIR\n");
+        return 2;
+    }
+    std::string dir = argv[1];
+    const char* fights[3] = {"drn.slf", "rck.slf", "brg.slf"};
+    for (int i = 0; i < 3; ++i)
+        if (!writeFile(dir + "/" + fights[i], gen::buildFightScene(i))) {
+            std::fprintf(stderr, "slfgen: cannot write %s/%s\n", dir.c_str(), fights[i]);
+            return 1;
+        }
+    return 0;
+}

@@ -1,0 +1,6 @@
+// preview.h — sheets for the artist's eye, written on request, never part of the game's data.
+#pragma once
+
+namespace gen {
+void writePoseSheet(const char* dir);
+}
