@@ -1,0 +1,65 @@
+// slftool_test_support.h — runs the built slftool program from the toolkit's tests, with its
+// arguments passed straight to it (no shell), and keeps what it printed.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/game_scenes.h"
+
+extern char** environ;
+
+inline std::string slftoolPath() {
+    return std::string(SHIFTFIGHT_BUILD_DIR) + "/tools/slftool/slftool";
+}
+
+inline bool slftoolBuilt() {
+    return access(slftoolPath().c_str(), X_OK) == 0;
+}
+
+struct ToolRun {
+    int status = -1;    // the exit status, or -1 when the program did not end normally
+    std::string output; // stdout and stderr together
+    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+inline ToolRun runSlftool(const std::vector<std::string>& args) {
+    ToolRun run;
+    std::string program = slftoolPath();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    char capture[] = "/tmp/shiftfight-slftool-out-XXXXXX";
+    int fd = mkstemp(capture);
+    if (fd < 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+    }
+    close(fd);
+    std::vector<uint8_t> out = readFile(capture);
+    run.output.assign(out.begin(), out.end());
+    std::remove(capture);
+    return run;
+}
+
+#define REQUIRE_SLFTOOL()                                                                          \
+    if (!slftoolBuilt())                                                                           \
+    GTEST_SKIP() << "slftool is not built at " << slftoolPath()
