@@ -1,4 +1,8 @@
 // speaker.h — the emulated timer channel 2 and PC speaker behind ports 42h, 43h and 61h.
+//
+// The game's writes arrive here with their time on the platform clock. Port 61h reads back at
+// once; every write is handed to the backend's listener (the headless capture, or the SDL audio
+// queue), which runs it through the speaker model (speaker_synth.h) on its own time line.
 #pragma once
 
 #include <cstdint>
@@ -11,5 +15,10 @@ void speakerWrite(uint64_t micros, uint16_t port, uint8_t value);
 uint8_t speakerPort61();
 // Power-on state: gate and data off, channel 2 unprogrammed, no edges.
 void speakerReset();
+
+// Takes every speaker write, on the thread that writes. nullptr: nobody listens.
+using SpeakerListener = void (*)(uint64_t micros, uint16_t port, uint8_t value);
+void speakerListen(SpeakerListener listener);
+SpeakerListener speakerListener();
 
 } // namespace pc
