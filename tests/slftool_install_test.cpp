@@ -1,0 +1,135 @@
+// slftool_install_test.cpp — `install` copies a build's six scene files into the game's folder
+// and keeps the player's saved high scores: a saved table is carried into the new fin.slf (at
+// wherever its image 16 now lies), a default one is simply replaced.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "scene/scene_check.h"
+#include "slftool_test_support.h"
+#include "support/test_scene.h"
+
+namespace {
+
+const char* const Names[6] = {"start1.slf", "start2.slf", "drn.slf",
+                              "rck.slf",    "brg.slf",    "fin.slf"};
+
+// Where fin.slf's high-score table (the first 51 pixel bytes of image 16) lies in the file.
+uint32_t tableAt(const std::vector<uint8_t>& fin) {
+    auto loaded = loadBytes(fin);
+    EXPECT_EQ(loaded->report.result, LoadResult::Ok);
+    return imageFilePosition(*loaded->scene, 16) + slf::ImageHeaderBytes;
+}
+
+// A newer build's fin.slf: an extra picture ahead of all others moves image 16.
+std::vector<uint8_t> newerFin() {
+    std::vector<uint8_t> bytes = fixtureScene(FixtureKind::Finale);
+    SceneLayout l = sceneLayout(bytes.data());
+    uint32_t dataLength = slf::read32(bytes.data() + slf::DataLength);
+    const uint32_t extra = 104; // a 10 x 10 picture
+    std::vector<uint8_t> picture(extra, 5);
+    slf::write16(picture.data(), 10);
+    slf::write16(picture.data() + 2, 10);
+    bytes.insert(bytes.begin() + long(l.data), picture.begin(), picture.end());
+    slf::write32(bytes.data() + slf::DataLength, dataLength + extra);
+    l = sceneLayout(bytes.data()); // every stored offset moves on by the picture
+    for (uint32_t i = 0; i < l.frameRecords; ++i)
+        slf::write32(bytes.data() + l.frameTable + i * 9,
+                     slf::read32(bytes.data() + l.frameTable + i * 9) + extra);
+    for (uint32_t i = 0; i < l.placementRecords; ++i)
+        slf::write32(bytes.data() + l.placementTable + i * 16,
+                     slf::read32(bytes.data() + l.placementTable + i * 16) + extra);
+    for (uint32_t i = 0; i < l.sequenceRecords; ++i)
+        slf::write32(bytes.data() + l.sequenceTable + i * 30 + 16,
+                     slf::read32(bytes.data() + l.sequenceTable + i * 30 + 16) + extra);
+    for (uint32_t i = 0; i < l.imageRecords; ++i)
+        slf::write32(bytes.data() + l.imageTable + i * 20 + 16,
+                     slf::read32(bytes.data() + l.imageTable + i * 20 + 16) + extra);
+    slf::write32(bytes.data(), uint32_t(bytes.size()));
+    return bytes;
+}
+
+// The six new files in dir/new, built as above.
+void writeNewBuild(const TempDir& dir) {
+    std::string source = dir.file("new");
+    mkdir(source.c_str(), 0755);
+    writeFixtureFiles(source);
+    writeFile(source + "/fin.slf", newerFin());
+}
+
+} // namespace
+
+TEST(SlftoolInstall, CarriesASavedTableOverIntoTheNewFinale) {
+    REQUIRE_SLFTOOL();
+    TempDir dir;
+    writeNewBuild(dir);
+    std::string dest = dir.file("play");
+    mkdir(dest.c_str(), 0755);
+    // The installed fin.slf is an older build with a record saved in row 1.
+    std::vector<uint8_t> old = fixtureScene(FixtureKind::Finale);
+    uint32_t oldTable = tableAt(old);
+    const uint8_t row1[17] = {'B', 'O', 'B', ' ', ' ', ' ', ' ', ' ', ' ',
+                              ' ', ' ', ' ', 0,   95,  0,   5,   0};
+    std::memcpy(&old[oldTable + 17], row1, sizeof row1);
+    writeFile(dest + "/fin.slf", old);
+
+    ToolRun run = runSlftool({"install", dir.file("new"), dest});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.has("carried")) << run.output;
+
+    std::vector<uint8_t> fresh = readFile(dir.file("new/fin.slf"));
+    std::vector<uint8_t> installed = readFile(dest + "/fin.slf");
+    ASSERT_EQ(installed.size(), fresh.size());
+    uint32_t table = tableAt(fresh);
+    ASSERT_NE(table, oldTable);
+    EXPECT_EQ(std::memcmp(&installed[table], &old[oldTable], 51), 0) << "the saved table";
+    for (size_t i = 0; i < fresh.size(); ++i)
+        if (i < table || i >= table + 51)
+            ASSERT_EQ(installed[i], fresh[i]) << "byte " << i << " comes from the new build";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(readFile(dest + "/" + Names[i]), readFile(dir.file("new/") + Names[i]))
+            << Names[i];
+}
+
+TEST(SlftoolInstall, ReplacesADefaultTableAndInstallsIntoANewFolder) {
+    REQUIRE_SLFTOOL();
+    TempDir dir;
+    writeNewBuild(dir);
+    std::string dest = dir.file("share/shiftfight");
+    ToolRun first = runSlftool({"install", dir.file("new"), dest});
+    ASSERT_EQ(first.status, 0) << first.output;
+    for (const char* name : Names)
+        EXPECT_EQ(readFile(dest + "/" + name), readFile(dir.file("new/") + name)) << name;
+
+    // An older fin.slf with the default (empty) table is replaced whole.
+    writeFile(dest + "/fin.slf", fixtureScene(FixtureKind::Finale));
+    ToolRun again = runSlftool({"install", dir.file("new"), dest});
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(readFile(dest + "/fin.slf"), readFile(dir.file("new/fin.slf")));
+}
+
+TEST(SlftoolInstall, KeepsAnUnreadableFinaleAsideAndRefusesABrokenBuild) {
+    REQUIRE_SLFTOOL();
+    TempDir dir;
+    writeNewBuild(dir);
+    std::string dest = dir.file("play");
+    mkdir(dest.c_str(), 0755);
+    std::vector<uint8_t> damaged = {1, 2, 3};
+    writeFile(dest + "/fin.slf", damaged);
+    ToolRun run = runSlftool({"install", dir.file("new"), dest});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readFile(dest + "/fin.slf.old"), damaged);
+    EXPECT_EQ(readFile(dest + "/fin.slf"), readFile(dir.file("new/fin.slf")));
+
+    // A build with a file the game would refuse installs nothing.
+    std::vector<uint8_t> before = readFile(dest + "/drn.slf");
+    std::vector<uint8_t> broken = readFile(dir.file("new/rck.slf"));
+    broken.pop_back();
+    writeFile(dir.file("new/rck.slf"), broken);
+    writeFile(dir.file("new/drn.slf"), fixtureScene(FixtureKind::Start2));
+    ToolRun refused = runSlftool({"install", dir.file("new"), dest});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_TRUE(refused.has("rck.slf: read error")) << refused.output;
+    EXPECT_EQ(readFile(dest + "/drn.slf"), before);
+}
