@@ -59,6 +59,15 @@ std::vector<uint8_t> fixtureScene(FixtureKind kind, const FixtureOptions& option
         else
             w = 8, h = 6;
         std::vector<uint8_t> pixels(size_t(w) * h, uint8_t(10 + n));
+        // Glyph strips show their cell number: colour 100 + cell, so a test can read them.
+        int cellWidth = 0;
+        if (kind == FixtureKind::Fight && n == 12)
+            cellWidth = 10;
+        if (kind == FixtureKind::Finale && (n == 11 || n == 12))
+            cellWidth = 6;
+        if (cellWidth)
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = uint8_t(100 + (i % w) / size_t(cellWidth));
         if (kind == FixtureKind::Finale && n == 16)
             std::fill(pixels.begin(), pixels.end(), 0); // an empty high-score table
         offsets.push_back(addImage(sw, w, h, pixels.data()));

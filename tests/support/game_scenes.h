@@ -1,6 +1,7 @@
 // game_scenes.h — small stand-ins for the six scene files, made with the scene writer: every
 // image and sequence the game flow asks for, in plain colours, with frame counts a test can
-// count on. Also loads a scene straight into the game's record.
+// count on; the glyph strips (clock digits, digits, letters) are coloured 100 + their cell
+// number, so a test can read what was drawn. Also loads a scene straight into the game's record.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,150 @@
+// flow.cpp — start-up, the flow operations and the program's ways out.
+#include "game/flow.h"
+
+#include "common/random.h"
+#include "game/fight.h"
+#include "game/game_state.h"
+#include "game/title.h"
+#include "game/trace.h"
+#include "gfx/screen_draw.h"
+#include "gfx/sprite_blit.h"
+#include "gfx/video.h"
+#include "platform/platform.h"
+#include "sound/music.h"
+#include "sound/sound_effects.h"
+
+const char* const opponentFiles[3] = {"drn.slf", "rck.slf", "brg.slf"};
+
+namespace {
+
+constexpr uint32_t ViewOffset = 33 * 320;
+
+// The tick on which the last paced frame was shown.
+uint32_t lastFrameTick = 0;
+bool framePaced = false;
+
+} // namespace
+
+void playFrame() {
+    if (!gameState.inFight) {
+        // The next frame is due at the first tick after the last one; if a sound effect has
+        // already carried us past it, it shows at once.
+        if (framePaced)
+            while (platform::tickCount() == lastFrameTick)
+                platform::waitForInterrupt();
+        lastFrameTick = platform::tickCount();
+        framePaced = true;
+    }
+    stepSequences(gameState.player, gameState.scene);
+    copyBlock(gameState.player.workBuffer, platform::screen() + ViewOffset, WorkBytes);
+    if (gameState.player.soundRequest != 0)
+        playEffect(uint8_t(gameState.player.soundRequest));
+}
+
+void playSequence(int16_t number, int16_t dy) {
+    Scene& scene = gameState.scene;
+    stopAllSequences(gameState.player, scene);
+    if (number < 0 || number >= scene.sequenceCount)
+        return;
+    traceSequence(number);
+    startSequence(gameState.player, scene, number, 0, dy, 0);
+    // A sequence without frames never ends by itself: stop it rather than wait forever.
+    if (scene.frameCount[number] <= 0) {
+        stopAllSequences(gameState.player, scene);
+        return;
+    }
+    while (scene.currentFrame[number] != -1)
+        playFrame();
+}
+
+void freezeBackground() {
+    copyBlock(gameState.player.workBuffer, gameState.scene.background, WorkBytes);
+}
+
+void stopMusicOnce() {
+    if (gameState.musicStopped != 0)
+        return;
+    stopMusic();
+    gameState.musicStopped = 1;
+    traceMusic(false);
+}
+
+void startTune() {
+    startMusic(tuneFrequencies, tuneDurations);
+    gameState.musicStopped = 0;
+    traceMusic(true);
+}
+
+void drainKeys() {
+    while (platform::keyWaiting())
+        platform::readKey();
+}
+
+void loadGameScene(const char* file) {
+    traceScene(file);
+    loadScene(gameState.scene, gameState.sceneArea, file);
+}
+
+void playEffect(uint8_t number) {
+    if (gameState.soundEffectsOff == 0 && number >= 1 && number <= 13)
+        traceEffect(number);
+    playSoundEffect(gameState.soundEffectsOff, number);
+}
+
+namespace {
+
+// What every way out does, whether the program ends in order, on a fatal error or because the
+// window was closed: the tune and the fight's hooks never outlive it.
+void leaveGame() {
+    removeInputHandlers();
+    if (!musicHooked())
+        gameState.musicStopped = 1; // never started, or already stopped: nothing to unhook
+    stopMusicOnce();
+    if (platform::videoMode() != 3)
+        setVideoMode(gameState.scene, 3);
+    if (gameState.workMemory) {
+        platform::releaseMemory(gameState.workMemory);
+        gameState.workMemory = nullptr;
+        gameState.sceneArea = nullptr;
+        gameState.player.workBuffer = nullptr;
+    }
+}
+
+void startUp() {
+    gameState.workMemory = platform::reserveMemory(WorkMemoryBytes);
+    if (!gameState.workMemory)
+        platform::fatalError("no memory");
+    gameState.sceneArea = gameState.workMemory + SceneAreaOffset;
+    gameState.player.workBuffer = gameState.workMemory;
+    gameState.soundEffectsOff = 0;
+    gameState.musicStopped = 0;
+    loadGameScene("start1.slf");
+    setVideoMode(gameState.scene, 0x13);
+    runTitle();
+    startFight();
+}
+
+} // namespace
+
+void quitGame() {
+    stopMusicOnce();
+    leaveGame();
+    platform::exitProgram(0);
+}
+
+int runGame() {
+    framePaced = false;
+    int status = 0;
+    try {
+        startUp();
+    } catch (const platform::ProgramExit& exit) {
+        status = exit.status;
+    }
+    try {
+        leaveGame();
+    } catch (const platform::ProgramExit&) {
+        // Already on the way out; a second close of the window changes nothing.
+    }
+    traceExit(status);
+    return status;
+}

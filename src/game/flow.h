@@ -1,0 +1,33 @@
+// flow.h — the operations the whole game flow plays animation and ends the program with, the
+// start-up, and the per-opponent tables.
+#pragma once
+
+#include <cstdint>
+
+// The fight scene of opponent 0, 1 and 2, in the order of the menu.
+extern const char* const opponentFiles[3];
+
+// One frame outside the rules: step the sequences, show the view, play the frame's sound
+// effect. Outside fights at most one frame is shown per timer tick; a frame slowed past the next
+// tick by its sound effect is followed at once.
+void playFrame();
+// Plays a sequence from its first frame to its end. A number the scene does not have, or a
+// sequence without frames, plays nothing.
+void playSequence(int16_t number, int16_t dy);
+// The picture last composed becomes the scene's background.
+void freezeBackground();
+void stopMusicOnce();
+// Starts the tune and notes that it plays.
+void startTune();
+// Reads and drops every key waiting.
+void drainKeys();
+// Loads a scene file into the scene area; a bad file ends the program with "read error".
+void loadGameScene(const char* file);
+// A sound effect, unless they are switched off.
+void playEffect(uint8_t number);
+// The orderly end: the tune stopped, text mode, the work memory released, exit status 0.
+[[noreturn]] void quitGame();
+
+// The whole program: start-up, title, menu, fights, results. Returns the exit status; every way
+// out, the window closing included, leaves the tune stopped and the handlers unhooked.
+int runGame();

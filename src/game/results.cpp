@@ -1,0 +1,218 @@
+// results.cpp — the finale, the results screen, the name entry and saving the table.
+#include "game/results.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "game/fight.h"
+#include "game/flow.h"
+#include "game/game_state.h"
+#include "game/trace.h"
+#include "gfx/screen_draw.h"
+#include "gfx/sprite_blit.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr const char* FinaleFile = "fin.slf";
+constexpr int16_t FinaleSequence = 0;
+constexpr int ResultsImage = 14;
+constexpr int CursorImage = 15;
+constexpr int16_t againSequences[3] = {1, 2, 3};
+constexpr uint32_t ViewOffset = 33 * 320;
+constexpr int16_t NameRow = 110;
+constexpr uint32_t BlinkMillis = 400;
+
+int16_t columnX(int row) {
+    return int16_t(19 + 105 * row);
+}
+
+// The fight's damage: the cells the player lost.
+int16_t fightDamage() {
+    return int16_t(EnergyCells - gameState.playerEnergy);
+}
+
+// Shows 0 to 99; a time of 100 minutes or more shows as 99.
+int16_t clampTwoDigits(int32_t v) {
+    return int16_t(v < 0 ? 0 : v > 99 ? 99 : v);
+}
+
+// A wait that counts as waiting for a key: the blinking cursor is the game asking for one.
+void blinkWait() {
+    uint64_t end = platform::nowMicros() + uint64_t(BlinkMillis) * 1000;
+    for (;;) {
+        uint64_t now = platform::nowMicros();
+        if (now >= end || end - now <= platform::tickMicros(1))
+            break;
+        // Wakes at the next tick or key. Once a key waits the game no longer waits for one; it
+        // only finishes the cycle.
+        platform::waitForInterrupt(!platform::keyWaiting());
+    }
+    platform::waitUntilMicros(end);
+}
+
+void drawSceneImage(int n, int16_t x, int16_t y) {
+    if (n < gameState.scene.imageCount)
+        drawImage(sceneImage(gameState.scene, n), x, y);
+}
+
+} // namespace
+
+int16_t ScoreEntry::seconds() const {
+    return slf::readS16(fields);
+}
+int16_t ScoreEntry::damage() const {
+    return slf::readS16(fields + 2);
+}
+void ScoreEntry::setSeconds(int16_t s) {
+    slf::write16(fields, uint16_t(s));
+}
+void ScoreEntry::setDamage(int16_t d) {
+    slf::write16(fields + 2, uint16_t(d));
+}
+
+bool scoreTableRow(int row, ScoreEntry& entry) {
+    const Scene& scene = gameState.scene;
+    if (row < 0 || row > 2 || scene.imageCount <= ScoreImage)
+        return false;
+    Image carrier = sceneImage(scene, ScoreImage);
+    if (uint32_t(carrier.width()) * carrier.height() < uint32_t(ScoreTableBytes))
+        return false;
+    uint8_t* table = scene.area + imageFilePosition(scene, ScoreImage) + slf::ImageHeaderBytes;
+    entry.name = reinterpret_cast<char*>(table + row * ScoreEntryBytes);
+    entry.fields = table + row * ScoreEntryBytes + 13;
+    return true;
+}
+
+bool recordResult() {
+    ScoreEntry row;
+    if (!scoreTableRow(gameState.menuChoice, row))
+        return false;
+    int32_t s = row.seconds();
+    int32_t t = gameState.elapsedSeconds;
+    int16_t d = fightDamage();
+    // At equal time the fight that lost fewer cells is the better one.
+    bool better = s == 0 || s > t || (s == t && d < row.damage());
+    if (!better)
+        return false;
+    row.name[0] = 0;
+    row.setSeconds(int16_t(t));
+    row.setDamage(d);
+    return true;
+}
+
+void showScoreTable() {
+    const Scene& scene = gameState.scene;
+    for (int j = 0; j < 3; ++j) {
+        ScoreEntry row;
+        if (!scoreTableRow(j, row))
+            break;
+        int16_t x = columnX(j);
+        char blank[13] = "            ";
+        drawName(scene, blank, x, NameRow);
+        drawName(scene, row.name, x, NameRow); // upper-cased and cut in place, and so saved
+        int16_t s = row.seconds();
+        drawTwoDigits(scene, clampTwoDigits(s / 60), int16_t(30 + 105 * j), 122);
+        drawTwoDigits(scene, int16_t(s % 60), int16_t(60 + 105 * j), 122);
+        drawTwoDigits(scene, clampTwoDigits(row.damage()), int16_t(29 + 105 * j), 143);
+    }
+    int32_t t = gameState.elapsedSeconds;
+    drawTwoDigits(scene, clampTwoDigits(t / 60), 122, 180);
+    drawTwoDigits(scene, int16_t(t % 60), 164, 180);
+    drawTwoDigits(scene, fightDamage(), 227, 180);
+}
+
+void enterName() {
+    ScoreEntry row;
+    if (!scoreTableRow(gameState.menuChoice, row))
+        return;
+    const Scene& scene = gameState.scene;
+    int16_t x = columnX(gameState.menuChoice);
+    while (!platform::keyWaiting()) {
+        drawSceneImage(CursorImage, int16_t(x + 2), NameRow);
+        blinkWait();
+        char blank[13] = "            ";
+        drawName(scene, blank, x, NameRow);
+        blinkWait();
+    }
+    std::memset(row.name, ' ', 12);
+    int count = 0;
+    for (;;) {
+        uint8_t k = platform::readKey();
+        if (k == 13)
+            break;
+        if (k == 0) {
+            if (platform::readKey() == 31)
+                stopMusicOnce();
+        } else if (((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z') || k == ' ') && count < 12) {
+            row.name[count++] = char(k);
+        } else if (k == 8 && count > 0) {
+            row.name[--count] = ' ';
+        }
+        drawName(scene, row.name, x, NameRow);
+    }
+    if (count == 0) {
+        std::memcpy(row.name, "SOME HERO", 10);
+        drawName(scene, row.name, x, NameRow);
+    }
+}
+
+bool saveScoreTable() {
+    const Scene& scene = gameState.scene;
+    bool ok = false;
+    if (scene.imageCount > ScoreImage) {
+        uint32_t position = imageFilePosition(scene, ScoreImage);
+        Image record = sceneImage(scene, ScoreImage);
+        size_t length = slf::ImageHeaderBytes + size_t(record.width()) * record.height();
+        // Open an existing file only; never create or truncate it.
+        int fd = ::open(FinaleFile, O_WRONLY);
+        if (fd >= 0) {
+            struct stat st;
+            // A file that is no longer the one loaded is left alone: writing into it could
+            // lengthen it or land in the wrong place.
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                uint64_t(st.st_size) == scene.fileLength && position + length <= scene.fileLength)
+                ok = ::pwrite(fd, record.record, length, off_t(position)) == ssize_t(length);
+            ::close(fd);
+        }
+    }
+    traceScoreSaved(ok);
+    return ok;
+}
+
+bool showResults() {
+    Scene& scene = gameState.scene;
+    std::memcpy(gameState.player.workBuffer, scene.background, WorkBytes);
+    loadGameScene(FinaleFile);
+    freezeBackground();
+    playSequence(FinaleSequence, 0);
+    startTune();
+    if (ResultsImage < scene.imageCount) {
+        Image results = sceneImage(scene, ResultsImage);
+        for (int pass = 0; pass < 4; ++pass)
+            for (int16_t x = int16_t(pass); x < 320; x = int16_t(x + 4))
+                drawCell(results, x, 0, x, 1);
+    }
+    drainKeys();
+    bool record = recordResult();
+    showScoreTable();
+    if (!record) {
+        platform::readKey();
+        drainKeys();
+    } else {
+        drainKeys();
+        enterName();
+        saveScoreTable();
+        drainKeys();
+    }
+    std::memcpy(scene.background, platform::screen() + ViewOffset, WorkBytes);
+    stopMusicOnce();
+    playSequence(againSequences[gameState.menuChoice], 0);
+    if (lowerKey(platform::readKey()) != 'y')
+        return false;
+    loadGameScene(opponentFiles[gameState.menuChoice]);
+    return true;
+}

@@ -1,0 +1,240 @@
+// game_results_test.cpp — the high-score table: which fights take a row, the name entry's keys,
+// and saving image 16's record back into fin.slf in place.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/flow.h"
+#include "game/game_state.h"
+#include "game/results.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_script.h"
+#include "platform/pc/machine.h"
+#include "platform/platform.h"
+#include "scene/scene_writer.h"
+#include "sound/music.h"
+#include "support/game_immutable.h"
+#include "support/game_scenes.h"
+#include "support/machine_reset.h"
+
+namespace {
+
+class Results : public FreshMachine {
+  protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        resetGameState();
+        loadIntoGame(fixtureScene(FixtureKind::Finale));
+    }
+    void TearDown() override {
+        stopMusicOnce();
+        FreshMachine::TearDown();
+    }
+    ScoreEntry row(int j) {
+        ScoreEntry e{};
+        EXPECT_TRUE(scoreTableRow(j, e));
+        return e;
+    }
+    // Types keys at the given virtual time, as the runner's script would.
+    void type(const std::vector<const char*>& keys, uint64_t micros = 0) {
+        for (const char* k : keys) {
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(headless::keyBytes(k, true, bytes) && headless::keyBytes(k, false, bytes))
+                << k;
+            for (uint8_t b : bytes)
+                headless::addScriptByte(micros, b);
+        }
+    }
+};
+
+struct RecordCase {
+    const char* what;
+    int16_t rowSeconds, rowDamage;
+    int32_t fightSeconds;
+    int16_t playerEnergy;
+    bool record;
+};
+
+TEST_F(Results, RecordResultDecidesByTimeThenCellsLost) {
+    const RecordCase cases[] = {
+        {"an empty row takes any victory", 0, 0, 5000, 1, true},
+        {"faster", 95, 3, 94, 30, true},
+        {"slower", 95, 3, 96, 30, false},
+        {"equal time, more cells lost", 95, 5, 95, 32 - 7, false},
+        {"equal time, as many cells lost", 95, 5, 95, 32 - 5, false},
+        {"equal time, fewer cells lost", 95, 5, 95, 32 - 3, true},
+        {"equal time, nothing lost", 95, 1, 95, 32, true},
+    };
+    for (const RecordCase& c : cases) {
+        SetUp();
+        gameState.menuChoice = 1;
+        ScoreEntry r = row(1);
+        std::memcpy(r.name, "OLD NAME", 9);
+        r.setSeconds(c.rowSeconds);
+        r.setDamage(c.rowDamage);
+        gameState.elapsedSeconds = c.fightSeconds;
+        gameState.playerEnergy = c.playerEnergy;
+        uint8_t others[ScoreEntryBytes * 2];
+        std::memcpy(others, row(0).name, ScoreEntryBytes);
+        std::memcpy(others + ScoreEntryBytes, row(2).name, ScoreEntryBytes);
+        EXPECT_EQ(recordResult(), c.record) << c.what;
+        if (c.record) {
+            EXPECT_EQ(r.name[0], 0) << c.what;
+            EXPECT_EQ(r.seconds(), int16_t(c.fightSeconds)) << c.what;
+            EXPECT_EQ(r.damage(), 32 - c.playerEnergy) << c.what;
+        } else {
+            EXPECT_STREQ(r.name, "OLD NAME") << c.what;
+            EXPECT_EQ(r.seconds(), c.rowSeconds) << c.what;
+        }
+        EXPECT_EQ(std::memcmp(others, row(0).name, ScoreEntryBytes), 0) << c.what;
+        EXPECT_EQ(std::memcmp(others + ScoreEntryBytes, row(2).name, ScoreEntryBytes), 0) << c.what;
+    }
+}
+
+TEST_F(Results, ATooSmallCarrierHoldsNoTable) {
+    SceneWriter sw;
+    sw.background.clear();
+    std::vector<uint8_t> px(50, 0);
+    for (int i = 0; i < 17; ++i)
+        addImageEntry(sw, addImage(sw, i == 16 ? 50 : 1, 1, px.data()));
+    loadIntoGame(buildScene(sw));
+    ScoreEntry e;
+    EXPECT_FALSE(scoreTableRow(0, e));
+    EXPECT_FALSE(recordResult());
+    showScoreTable(); // draws this fight's result only, and does not crash
+    EXPECT_FALSE(saveScoreTable());
+}
+
+struct NameCase {
+    const char* what;
+    std::vector<const char*> keys;
+    const char* name; // the 13 bytes' text up to the zero
+};
+
+TEST_F(Results, NameEntryKeys) {
+    const NameCase cases[] = {
+        {"enter at once", {"enter"}, "SOME HERO"},
+        {"typed and erased", {"a", "b", "backspace", "backspace", "enter"}, "SOME HERO"},
+        {"bob", {"b", "o", "b", "enter"}, "BOB         "},
+        {"thirteen letters",
+         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "enter"},
+         "ABCDEFGHIJKL"},
+        {"backspace with nothing typed", {"backspace", "x", "enter"}, "X           "},
+        {"digits and signs are ignored", {"1", "minus", "a", "2", "enter"}, "A           "},
+        {"a space", {"a", "space", "b", "enter"}, "A B         "},
+        {"shifted letters", {"shift+a", "enter"}, "A           "},
+        {"alt+s changes nothing", {"alt+s", "z", "enter"}, "Z           "},
+    };
+    for (const NameCase& c : cases) {
+        SetUp();
+        gameState.menuChoice = 2;
+        ScoreEntry r = row(2);
+        r.name[0] = 0;
+        type(c.keys);
+        enterName();
+        EXPECT_STREQ(r.name, c.name) << c.what;
+        EXPECT_EQ(r.name[12], 0) << c.what;
+    }
+}
+
+TEST_F(Results, AltSInTheNameEntryStopsTheTune) {
+    startTune();
+    ASSERT_TRUE(musicHooked());
+    type({"alt+s", "enter"});
+    enterName();
+    EXPECT_FALSE(musicHooked());
+    EXPECT_EQ(gameState.musicStopped, 1);
+}
+
+TEST_F(Results, CursorBlinksUntilAKeyAfterAWholeCycle) {
+    type({"enter"}, 100000); // typed 100 ms into the first cycle
+    enterName();
+    EXPECT_GE(platform::nowMicros(), 800000u);
+    EXPECT_LT(platform::nowMicros(), 900000u);
+    EXPECT_STREQ(row(0).name, "SOME HERO");
+}
+
+TEST_F(Results, ShowingTheTableUpperCasesAndCutsNamesInPlace) {
+    ScoreEntry r = row(0);
+    std::memcpy(r.name, "abcdefghijklm", 13); // no zero within the 13 bytes
+    r.setSeconds(754);
+    showScoreTable();
+    EXPECT_EQ(std::string(r.name), "ABCDEFGHIJKL");
+}
+
+class SavedTable : public Results {
+  protected:
+    TempDir dir;
+    char cwd[4096] = {};
+    std::vector<uint8_t> before;
+    void SetUp() override {
+        Results::SetUp();
+        before = fixtureScene(FixtureKind::Finale);
+        writeFile(dir.file("fin.slf"), before);
+        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+        ASSERT_EQ(chdir(dir.path.c_str()), 0);
+        loadIntoGame(before);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(cwd), 0);
+        Results::TearDown();
+    }
+    uint32_t recordStart() { return imageFilePosition(gameState.scene, ScoreImage); }
+};
+
+TEST_F(SavedTable, SavingWritesOnlyImage16sRecord) {
+    gameState.menuChoice = 1;
+    gameState.elapsedSeconds = 754;
+    gameState.playerEnergy = 25;
+    ASSERT_TRUE(recordResult());
+    std::memcpy(row(1).name, "bob         ", 13);
+    showScoreTable(); // upper-cases it in place
+    ASSERT_TRUE(saveScoreTable());
+    std::vector<uint8_t> after = readFile("fin.slf");
+    ASSERT_EQ(after.size(), before.size());
+    uint32_t start = recordStart(), end = start + 4 + 60;
+    size_t changed = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) {
+            EXPECT_GE(i, start);
+            EXPECT_LT(i, end);
+            ++changed;
+        }
+    EXPECT_GT(changed, 0u);
+    const uint8_t* saved = after.data() + start + 4 + ScoreEntryBytes;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved)), "BOB         ");
+    EXPECT_EQ(slf::readS16(saved + 13), 754);
+    EXPECT_EQ(slf::readS16(saved + 15), 7);
+    // The next load finds the new table.
+    loadIntoGame(after);
+    EXPECT_EQ(row(1).seconds(), 754);
+}
+
+TEST_F(SavedTable, AMissingFileIsNotCreated) {
+    ASSERT_EQ(unlink("fin.slf"), 0);
+    EXPECT_FALSE(saveScoreTable());
+    EXPECT_NE(access("fin.slf", F_OK), 0);
+}
+
+TEST_F(SavedTable, AFileOfAnotherLengthIsLeftAlone) {
+    std::vector<uint8_t> shorter(before.begin(), before.end() - 10);
+    writeFile("fin.slf", shorter);
+    row(0).setSeconds(5);
+    EXPECT_FALSE(saveScoreTable());
+    EXPECT_EQ(readFile("fin.slf"), shorter);
+}
+
+TEST_F(SavedTable, AnUnwritableFileIsSilentlyLeftAsItWas) {
+    if (!setImmutable("fin.slf", true))
+        GTEST_SKIP()
+            << "this file system cannot make a file immutable, so no write can be made to fail";
+    row(0).setSeconds(5);
+    bool saved = saveScoreTable();
+    setImmutable("fin.slf", false);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile("fin.slf"), before);
+}
+
+} // namespace
