@@ -82,8 +82,9 @@ TEST_F(Flow, PlaySequenceOfNothingReturnsAtOnce) {
         EXPECT_EQ(platform::nowMicros(), before) << c.what;
         EXPECT_EQ(gameState.player.activeCount, 0) << c.what;
         EXPECT_EQ(gameState.player.soundRequest, sound) << c.what; // no frame was played
-        if (c.number >= 0 && c.number < 4)
+        if (c.number >= 0 && c.number < 4) {
             EXPECT_EQ(gameState.scene.currentFrame[c.number], -1) << c.what;
+        }
     }
 }
 
