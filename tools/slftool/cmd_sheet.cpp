@@ -66,10 +66,9 @@ int cmdSheet(int argc, char** argv) {
             if (scene.imageEntries[j] == scene.imageEntries[i])
                 shared = j;
         if (shared >= 0)
-            std::snprintf(label, sizeof label, "#%d %dx%d =#%d", i, im.width(), im.height(),
-                          shared);
+            std::snprintf(label, sizeof label, "%d: %dx%d =%d", i, im.width(), im.height(), shared);
         else
-            std::snprintf(label, sizeof label, "#%d %dx%d", i, im.width(), im.height());
+            std::snprintf(label, sizeof label, "%d: %dx%d", i, im.width(), im.height());
         int w = std::min(int(im.width()) * s, sheetWidth - 2 * Pad - 2);
         int h = std::min(int(im.height()) * s, 4096);
         int cellWidth = std::max(w + 2, labelWidth(label, LabelScale));
