@@ -86,6 +86,16 @@ struct Extractor {
         return "offset " + std::to_string(offset);
     }
 
+    // ", image 9, image 12": the image-table entries that name the picture at this offset.
+    std::string usedAs(uint32_t offset) const {
+        std::string names;
+        for (uint32_t i = 0; i < l.imageRecords; ++i)
+            if (slf::read32(at(l.imageTable + i * slf::ImageEntryBytes + slf::ImageEntryImage)) ==
+                offset)
+                names += ", image " + std::to_string(i);
+        return names;
+    }
+
     void findPictures() {
         std::map<uint32_t, bool> offsets;
         for (uint32_t i = 0; i < l.imageRecords; ++i)
@@ -129,7 +139,8 @@ struct Extractor {
             const uint8_t* p = at(l.data + offset);
             int w = slf::read16(p), h = slf::read16(p + 2);
             if (w == 0 || h == 0) {
-                std::fprintf(out, "picture %d empty %d %d\n", number, w, h);
+                std::fprintf(out, "picture %d empty %d %d  # no pixels%s\n", number, w, h,
+                             usedAs(offset).c_str());
             } else {
                 char name[32];
                 std::snprintf(name, sizeof name, "picture-%03d.png", number);
@@ -138,7 +149,8 @@ struct Extractor {
                     error = std::string("cannot write ") + dir + "/" + name;
                     return false;
                 }
-                std::fprintf(out, "picture %d file %s  # %d x %d\n", number, name, w, h);
+                std::fprintf(out, "picture %d file %s  # %d x %d%s\n", number, name, w, h,
+                             usedAs(offset).c_str());
             }
             position = offset + slf::ImageHeaderBytes + uint32_t(w) * h;
         }
