@@ -84,9 +84,11 @@ TEST(SlftoolInstall, CarriesASavedTableOverIntoTheNewFinale) {
     uint32_t table = tableAt(fresh);
     ASSERT_NE(table, oldTable);
     EXPECT_EQ(std::memcmp(&installed[table], &old[oldTable], 51), 0) << "the saved table";
-    for (size_t i = 0; i < fresh.size(); ++i)
-        if (i < table || i >= table + 51)
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        if (i < table || i >= table + 51) {
             ASSERT_EQ(installed[i], fresh[i]) << "byte " << i << " comes from the new build";
+        }
+    }
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(readFile(dest + "/" + Names[i]), readFile(dir.file("new/") + Names[i]))
             << Names[i];
