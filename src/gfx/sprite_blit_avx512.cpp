@@ -2,7 +2,9 @@
 // time on processors that have it. Built only on x86-64 (the build sets the instruction flags).
 #if defined(SHIFTFIGHT_AVX512_BLIT)
 // GCC 12 warns falsely inside its own AVX-512 headers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define SPRITE_BLIT_NS blit_avx512
 #include "gfx/sprite_blit_kernels.h"
 

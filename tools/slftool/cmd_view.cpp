@@ -1,0 +1,90 @@
+// cmd_view.cpp — `slftool view FILE.slf`: plays the scene's sequences in a window at the game's
+// pace, 18.2 frames a second, over the scene's background in the view. Left and Right choose the
+// sequence, Space restarts it, Esc or closing the window ends.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/platform.h"
+#include "scene/scene.h"
+#include "scene/sequence_player.h"
+#include "tools/slftool/commands.h"
+
+namespace {
+
+constexpr uint32_t ViewOffset = 33 * 320;
+
+int viewScene(const char* path) {
+    std::unique_ptr<uint8_t[]> area(new uint8_t[slf::SceneAreaBytes]());
+    std::unique_ptr<Scene> scene(new Scene());
+    LoadReport r = readScene(*scene, area.get(), path);
+    if (r.result != LoadResult::Ok) {
+        std::printf("%s\n", r.result == LoadResult::NoMemory ? "no memory" : "read error");
+        std::fprintf(stderr, "slftool: %s: %s\n", path, r.problem);
+        return 1;
+    }
+    if (scene->sequenceCount <= 0) {
+        std::fprintf(stderr, "slftool: %s has no sequences\n", path);
+        return 1;
+    }
+    if (scene->backgroundLength == 0)
+        std::memset(scene->background, 0, slf::BackgroundBytes);
+    std::unique_ptr<uint8_t[]> work(new uint8_t[slf::BackgroundBytes]());
+    SequencePlayer player{};
+    player.workBuffer = work.get();
+
+    if (!platform::init())
+        return 1;
+    platform::setVideoMode(0x13);
+    platform::setDac(0, 256, scene->palette);
+    int16_t current = 0;
+    bool restart = true;
+    for (;;) {
+        if (restart) {
+            stopAllSequences(player, *scene);
+            startSequence(player, *scene, current, 0, 0, 0);
+            std::printf("sequence %d: %d frames\n", current, scene->frameCount[current]);
+            std::fflush(stdout);
+            restart = false;
+        }
+        uint32_t tick = platform::tickCount();
+        stepSequences(player, *scene);
+        std::memcpy(platform::screen() + ViewOffset, work.get(), slf::BackgroundBytes);
+        if (scene->currentFrame[current] == -1 || scene->frameCount[current] <= 0)
+            restart = true; // loop the sequence
+        while (platform::tickCount() == tick)
+            platform::waitForInterrupt();
+        while (platform::keyWaiting()) {
+            uint8_t c = platform::readKey();
+            if (c == 27)
+                return 0;
+            if (c == ' ')
+                restart = true;
+            if (c == 0) {
+                uint8_t k = platform::readKey();
+                if (k == 75 || k == 77) {
+                    int n = scene->sequenceCount;
+                    current = int16_t((current + (k == 77 ? 1 : n - 1)) % n);
+                    restart = true;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+int cmdView(int argc, char** argv) {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: slftool view FILE.slf\n");
+        return 2;
+    }
+    int status = 0;
+    try {
+        status = viewScene(argv[0]);
+    } catch (const platform::ProgramExit& e) {
+        status = e.status;
+    }
+    platform::shutdown();
+    return status;
+}
