@@ -1,6 +1,7 @@
 // effects.cpp — sparks, shadows and panels.
 #include "effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gen {
@@ -75,6 +76,48 @@ Canvas textPanel(int w, int h, uint8_t rim) {
             else
                 c.set(x, y, (x + y) % 2 ? Outline : col(Steel, 1));
         }
+    return c;
+}
+
+} // namespace gen
+
+#include "font.h"
+
+namespace gen {
+
+Canvas framedPanel(int w, int h, Ramp rim) {
+    Canvas c(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int edge = std::min(std::min(x, y), std::min(w - 1 - x, h - 1 - y));
+            uint8_t v;
+            if (edge == 0)
+                v = Outline;
+            else if (edge <= 3) {
+                bool lit = (x < y + 4 && x < w / 2) || (y < h / 2 && y <= x);
+                v = col(rim, (lit ? 12 : 6) - edge);
+            } else if (edge == 4)
+                v = Outline;
+            else {
+                double t = 0.25 + 0.2 * fbm(x * 0.08, y * 0.08, 77, 3) - 0.1 * double(y) / h;
+                v = shade({Steel, 0, 6}, t, x, y);
+            }
+            c.set(x, y, v);
+        }
+    // rivets in the corners
+    const int rx[4] = {2, w - 3, 2, w - 3}, ry[4] = {2, 2, h - 3, h - 3};
+    for (int i = 0; i < 4; ++i) {
+        c.set(rx[i], ry[i], col(Grey, 15));
+        c.set(rx[i] + 1, ry[i], col(rim, 4));
+        c.set(rx[i], ry[i] + 1, col(rim, 4));
+    }
+    return c;
+}
+
+Canvas logo() {
+    const std::string name = "SHIFTFIGHT";
+    Canvas c(textWidth(name, 4) + 8, 7 * 4 + 10, 0);
+    drawHeadline(c, 3, 3, name, 4, {Fire, 5, 15}, Outline);
     return c;
 }
 

@@ -15,3 +15,10 @@ Canvas groundShadow(int width, uint8_t colour); // a dithered ellipse
 Canvas textPanel(int w, int h, uint8_t rim);
 
 } // namespace gen
+
+namespace gen {
+// A framed board: a bevelled rim of the given ramp around a dark stone fill.
+Canvas framedPanel(int w, int h, Ramp rim);
+// The game's name in large shaded letters.
+Canvas logo();
+} // namespace gen

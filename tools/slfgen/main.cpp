@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "fight_scene.h"
+#include "finale_scene.h"
 #include "preview.h"
+#include "intro_scene.h"
+#include "title_scene.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--poses") == 0) {
         gen::writePoseSheet(argv[2]);
+        gen::writeResultsPreview(argv[2]);
         return 0;
     }
     if (argc != 2) {
@@ -36,5 +40,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "slfgen: cannot write %s/%s\n", dir.c_str(), fights[i]);
             return 1;
         }
+    if (!writeFile(dir + "/start1.slf", gen::buildTitleScene()) ||
+        !writeFile(dir + "/start2.slf", gen::buildIntroScene()) ||
+        !writeFile(dir + "/fin.slf", gen::buildFinaleScene())) {
+        std::fprintf(stderr, "slfgen: cannot write into %s\n", dir.c_str());
+        return 1;
+    }
     return 0;
 }

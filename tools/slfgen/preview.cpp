@@ -26,3 +26,61 @@ void writePoseSheet(const char* dir) {
 }
 
 } // namespace gen
+
+#include <cstring>
+#include <memory>
+
+#include "finale_scene.h"
+#include "scene/scene.h"
+
+namespace gen {
+namespace {
+
+void cellTo(Canvas& screen, Image strip, int x, int y, int cell, int cw) {
+    for (int r = 0; r < strip.height(); ++r)
+        for (int i = 0; i < cw; ++i)
+            screen.set(x + i, y + r, strip.pixels()[r * strip.width() + cell * cw + i]);
+}
+
+} // namespace
+
+void writeResultsPreview(const char* dir) {
+    std::vector<uint8_t> bytes = buildFinaleScene();
+    std::unique_ptr<uint8_t[]> area(new uint8_t[slf::SceneAreaBytes]());
+    std::unique_ptr<Scene> scene(new Scene());
+    std::memcpy(area.get(), bytes.data(), bytes.size());
+    resolveScene(*scene, area.get(), uint32_t(bytes.size()));
+    Image results = sceneImage(*scene, 14);
+    Canvas screen(320, 200, 0);
+    for (int y = 0; y < results.height(); ++y)
+        for (int x = 0; x < 320; ++x)
+            screen.set(x, y, results.pixels()[y * 320 + x]);
+    const uint8_t* table = sceneImage(*scene, 16).pixels();
+    auto two = [&](int v, int x, int y) {
+        cellTo(screen, sceneImage(*scene, 11), x, y, (v / 10) % 10, 6);
+        cellTo(screen, sceneImage(*scene, 11), x + 7, y, v % 10, 6);
+    };
+    for (int j = 0; j < 3; ++j) {
+        const uint8_t* row = table + 17 * j;
+        for (int i = 0; i < 12 && row[i]; ++i) {
+            char ch = char(row[i]);
+            int cell = (ch >= 'A' && ch <= 'Z') ? ch - 64 : 0;
+            cellTo(screen, sceneImage(*scene, 12), 19 + 105 * j + 6 * i, 110, cell, 6);
+        }
+        int s = row[13] | row[14] << 8, d = row[15] | row[16] << 8;
+        two(s / 60, 30 + 105 * j, 122);
+        two(s % 60, 60 + 105 * j, 122);
+        two(d, 29 + 105 * j, 143);
+    }
+    two(1, 122, 180);
+    two(23, 164, 180);
+    two(6, 227, 180);
+    Image cursor = sceneImage(*scene, 15);
+    cellTo(screen, cursor, 21 + 105, 130 - 20, 0, cursor.width());
+    uint8_t pal8[768];
+    capture::palette6To8(scene->palette, pal8);
+    std::string path = std::string(dir) + "/results.png";
+    capture::writeIndexedPng(path.c_str(), 320, 200, screen.px.data(), pal8);
+}
+
+} // namespace gen

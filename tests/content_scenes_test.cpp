@@ -1,0 +1,252 @@
+// content_scenes_test.cpp — the six scene files the build draws (data/ in the build tree) give
+// the program everything it asks for: every image and sequence number it uses, pictures that
+// fit where it draws them straight onto the screen, files that fit the scene area, one palette
+// in all of them, a default high-score table, and fights whose frame counts make opponent 0
+// the most forgiving and opponent 2 the hardest.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/scene.h"
+#include "scene/sequence_player.h"
+
+namespace {
+
+std::string dataPath(const char* name) { return std::string(SHIFTFIGHT_BUILD_DIR "/data/") + name; }
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Loaded {
+    std::unique_ptr<uint8_t[]> area{new uint8_t[slf::SceneAreaBytes]()};
+    std::unique_ptr<Scene> scene{new Scene()};
+    LoadReport report{};
+};
+
+std::unique_ptr<Loaded> load(const char* name) {
+    auto l = std::make_unique<Loaded>();
+    l->report = readScene(*l->scene, l->area.get(), dataPath(name).c_str());
+    return l;
+}
+
+// Where the program draws a picture straight onto the 320 x 200 screen.
+struct ScreenUse {
+    const char* file;
+    int image;
+    int x, y;
+    int maxW, maxH; // 0: no limit of its own beyond the screen
+    int exactW;     // 0: any width
+};
+
+const ScreenUse ScreenUses[] = {
+    {"start1.slf", 0, 0, 190, 0, 10, 320},  // tiled down the screen, the last copy at row 190
+    {"start1.slf", 11, 0, 0, 320, 33, 320}, // the top panel
+    {"start1.slf", 12, 0, 166, 320, 34, 320},
+    {"drn.slf", 9, 178, 170, 142, 30, 0}, // the opponent's bar
+    {"drn.slf", 10, 8, 170, 170, 30, 0},  // the player's bar
+    {"drn.slf", 12, 0, 2, 100, 31, 100}, // clock digits: cells of 10, the last at x = 310
+    {"drn.slf", 18, 247, 11, 73, 22, 0},   // the clock's frame
+    {"rck.slf", 9, 178, 170, 142, 30, 0},
+    {"rck.slf", 10, 8, 170, 170, 30, 0},
+    {"rck.slf", 12, 0, 2, 100, 31, 100},
+    {"rck.slf", 18, 247, 11, 73, 22, 0},
+    {"brg.slf", 9, 178, 170, 142, 30, 0},
+    {"brg.slf", 10, 8, 170, 170, 30, 0},
+    {"brg.slf", 12, 0, 2, 100, 31, 100},
+    {"brg.slf", 18, 247, 11, 73, 22, 0},
+    {"fin.slf", 14, 0, 0, 320, 200, 320},  // the results screen
+    {"fin.slf", 15, 231, 110, 0, 0, 0},    // the cursor, rightmost column
+    {"fin.slf", 11, 0, 180, 60, 20, 60},   // digit strip; its cells go to (227, 180) and up
+    {"fin.slf", 12, 0, 110, 162, 12, 162}, // letter strip
+};
+
+struct FileNeeds {
+    const char* name;
+    bool background;
+    std::vector<int> images;
+    int sequences; // 0 .. sequences - 1 must exist
+};
+
+const FileNeeds Needs[] = {
+    {"start1.slf", true, {0, 11, 12}, 8},
+    {"start2.slf", false, {}, 4},
+    {"drn.slf", true, {9, 10, 11, 12, 18}, 14},
+    {"rck.slf", true, {9, 10, 11, 12, 18}, 14},
+    {"brg.slf", true, {9, 10, 11, 12, 18}, 14},
+    {"fin.slf", false, {11, 12, 14, 15, 16}, 4},
+};
+
+TEST(ContentScenes, EveryFileLoadsFitsAndHoldsWhatTheGameAsksFor) {
+    for (const FileNeeds& need : Needs) {
+        SCOPED_TRACE(need.name);
+        auto l = load(need.name);
+        ASSERT_EQ(l->report.result, LoadResult::Ok) << l->report.problem;
+        const Scene& s = *l->scene;
+        EXPECT_EQ(s.backgroundLength != 0, need.background);
+        uint32_t limit = s.backgroundLength ? slf::SceneAreaBytes : slf::MaxFileWithoutBackground;
+        EXPECT_LE(s.fileLength, limit);
+        for (int n : need.images)
+            EXPECT_LT(n, s.imageCount) << "image " << n;
+        EXPECT_GE(s.sequenceCount, need.sequences);
+        for (int q = 0; q < s.sequenceCount; ++q) {
+            ASSERT_GE(s.frameCount[q], 1) << "sequence " << q;
+            for (int f = 0; f < s.frameCount[q]; ++f) {
+                const FrameEntry& fe = s.frames[s.sequenceFrames[q] + f];
+                EXPECT_GE(fe.placementCount, 1) << "sequence " << q << " frame " << f;
+                EXPECT_LE(fe.placementCount, DrawListSize) << "sequence " << q << " frame " << f;
+                EXPECT_LE(fe.soundEffect, 13) << "sequence " << q << " frame " << f;
+            }
+        }
+    }
+}
+
+TEST(ContentScenes, PicturesDrawnOnTheScreenFitWhereTheyAreDrawn) {
+    for (const ScreenUse& u : ScreenUses) {
+        SCOPED_TRACE(std::string(u.file) + " image " + std::to_string(u.image));
+        auto l = load(u.file);
+        ASSERT_EQ(l->report.result, LoadResult::Ok);
+        ASSERT_LT(u.image, l->scene->imageCount);
+        Image im = sceneImage(*l->scene, u.image);
+        EXPECT_GE(im.width(), 1);
+        EXPECT_GE(im.height(), 1);
+        EXPECT_LE(u.x + im.width(), 320);
+        EXPECT_LE(u.y + im.height(), 200);
+        if (u.maxW)
+            EXPECT_LE(im.width(), u.maxW);
+        if (u.maxH)
+            EXPECT_LE(im.height(), u.maxH);
+        if (u.exactW)
+            EXPECT_EQ(im.width(), u.exactW);
+    }
+}
+
+TEST(ContentScenes, EnergyCellsOfBothBarsStayOnTheScreen) {
+    for (const char* name : {"drn.slf", "rck.slf", "brg.slf"}) {
+        SCOPED_TRACE(name);
+        auto l = load(name);
+        ASSERT_EQ(l->report.result, LoadResult::Ok);
+        Image gap = sceneImage(*l->scene, 11);
+        EXPECT_LE(gap.width(), 8);
+        EXPECT_LE(gap.height(), 13);
+        // cell 31 of the opponent's bar is the last one painted
+        EXPECT_LE(178 + 16 * gap.width(), 320);
+        EXPECT_LE(170 + (gap.height() + 4) + gap.height(), 200);
+        // the bars are at least as wide and high as the cells painted over them
+        for (int bar : {9, 10}) {
+            Image b = sceneImage(*l->scene, bar);
+            EXPECT_GE(b.width(), 16 * gap.width());
+            EXPECT_GE(b.height(), gap.height() + 4 + gap.height());
+        }
+    }
+}
+
+TEST(ContentScenes, EveryFileCarriesStart1sPalette) {
+    auto first = load("start1.slf");
+    ASSERT_EQ(first->report.result, LoadResult::Ok);
+    const uint8_t* pal = first->scene->palette;
+    EXPECT_EQ(first->scene->paletteLength, 768u);
+    EXPECT_EQ(pal[0] | pal[1] | pal[2], 0) << "entry 0 is black";
+    for (int i = 0; i < 768; ++i)
+        ASSERT_LE(pal[i], 63) << "component " << i;
+    for (const char* name : {"start2.slf", "drn.slf", "rck.slf", "brg.slf", "fin.slf"}) {
+        auto l = load(name);
+        ASSERT_EQ(l->report.result, LoadResult::Ok) << name;
+        EXPECT_EQ(std::memcmp(l->scene->palette, pal, 768), 0) << name;
+    }
+}
+
+TEST(ContentScenes, DefaultHighScoreTableHoldsNamesAndTimesToBeat) {
+    auto l = load("fin.slf");
+    ASSERT_EQ(l->report.result, LoadResult::Ok);
+    Image carrier = sceneImage(*l->scene, 16);
+    ASSERT_GE(carrier.width() * carrier.height(), 51);
+    const uint8_t* row = carrier.pixels();
+    for (int j = 0; j < 3; ++j, row += 17) {
+        SCOPED_TRACE(j);
+        const uint8_t* end = static_cast<const uint8_t*>(std::memchr(row, 0, 13));
+        ASSERT_NE(end, nullptr) << "the name ends by byte 12";
+        for (const uint8_t* c = row; c < end; ++c)
+            EXPECT_TRUE((*c >= 'A' && *c <= 'Z') || *c == ' ') << "byte " << int(*c);
+        int16_t seconds = int16_t(slf::read16(row + 13));
+        int16_t damage = int16_t(slf::read16(row + 15));
+        EXPECT_GE(seconds, 0);
+        EXPECT_LT(seconds / 60, 100) << "the minutes fit two digits";
+        EXPECT_GE(damage, 0);
+        EXPECT_LE(damage, 32);
+    }
+}
+
+TEST(ContentScenes, AttacksLeaveRoomToCounterAndOpponentsGetHarder) {
+    const char* fights[3] = {"drn.slf", "rck.slf", "brg.slf"};
+    int attack[3][2], exchange[3][2];
+    for (int o = 0; o < 3; ++o) {
+        auto l = load(fights[o]);
+        ASSERT_EQ(l->report.result, LoadResult::Ok);
+        const Scene& s = *l->scene;
+        for (int k = 0; k < 2; ++k) {
+            attack[o][k] = s.frameCount[4 + k];
+            exchange[o][k] = s.frameCount[2 + k];
+            // the counter window is three frames; the attack must still be running after it
+            EXPECT_GE(attack[o][k], 5) << fights[o] << " sequence " << 4 + k;
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_GT(attack[0][k], attack[1][k]);
+        EXPECT_GT(attack[1][k], attack[2][k]);
+        EXPECT_GT(exchange[0][k], exchange[1][k]);
+        EXPECT_GT(exchange[1][k], exchange[2][k]);
+    }
+}
+
+TEST(ContentScenes, EverySequencePlaysThroughThePlayer) {
+    std::unique_ptr<uint8_t[]> work(new uint8_t[slf::BackgroundBytes]());
+    for (const FileNeeds& need : Needs) {
+        SCOPED_TRACE(need.name);
+        auto l = load(need.name);
+        ASSERT_EQ(l->report.result, LoadResult::Ok);
+        Scene& s = *l->scene;
+        if (!s.backgroundLength)
+            std::memset(s.background, 0, slf::BackgroundBytes);
+        SequencePlayer player{};
+        player.workBuffer = work.get();
+        for (int q = 0; q < s.sequenceCount; ++q) {
+            stopAllSequences(player, s);
+            startSequence(player, s, int16_t(q), 0, 0, 0);
+            int steps = 0;
+            bool drewSomething = false;
+            while (s.currentFrame[q] != -1 && steps < 1000) {
+                stepSequences(player, s);
+                drewSomething |= std::memcmp(work.get(), s.background, slf::BackgroundBytes) != 0;
+                ++steps;
+            }
+            EXPECT_EQ(steps, s.frameCount[q]) << "sequence " << q;
+            EXPECT_TRUE(drewSomething) << "sequence " << q << " shows nothing";
+        }
+    }
+}
+
+TEST(ContentScenes, TheGeneratorWritesTheSameBytesEveryRun) {
+    std::string tool = SHIFTFIGHT_BUILD_DIR "/tools/slfgen/slfgen";
+    if (!std::ifstream(tool).good())
+        GTEST_SKIP() << "no generator in this build";
+    char dir[] = "/tmp/shiftfight-content-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_EQ(std::system((tool + " " + dir).c_str()), 0);
+    for (const FileNeeds& need : Needs) {
+        std::string again = std::string(dir) + "/" + need.name;
+        EXPECT_EQ(fileBytes(again), fileBytes(dataPath(need.name))) << need.name;
+        std::remove(again.c_str());
+    }
+    std::remove(dir);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// finale_scene.cpp — fin.slf. Sequence 0 plays over the won fight's arena: the hero raises his
+// fist under the word VICTORY. Image 14 is the results screen, one column per opponent, with
+// blank fields where the game writes the record holder's name, time and lost cells and this
+// fight's result; images 11 and 12 are the digit and letter strips for those fields, image 15
+// the name-entry cursor, and image 16 carries the high-score table (its first 51 bytes).
+// Sequences 1, 2, 3 close the results for opponent 0, 1, 2 with the play-again question.
+#include "finale_scene.h"
+
+#include <cstring>
+#include <string>
+
+#include "arenas.h"
+#include "builder.h"
+#include "effects.h"
+#include "fighters.h"
+#include "font.h"
+#include "scene/scene_format.h"
+
+namespace gen {
+namespace {
+
+const uint8_t FieldBg = col(Steel, 2);
+const uint8_t FieldInk = col(Gold, 14);
+const char* Names[3] = {"DARO", "ROKKA", "BRIGA"};
+const Fighter Who[3] = {Fighter::Daro, Fighter::Rokka, Fighter::Briga};
+const Ramp Ramps[3] = {Orange, Olive, Purple};
+
+// Cells 6 wide on the field colour: digits 0-9, or a blank then A-Z.
+Canvas glyphStrip(const std::string& chars) {
+    Canvas c(int(chars.size()) * 6, 9, FieldBg);
+    for (size_t i = 0; i < chars.size(); ++i)
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 5; ++x)
+                if (glyphPixel(chars[i], x, y))
+                    c.set(int(i) * 6 + x, 1 + y, FieldInk);
+    return c;
+}
+
+void field(Canvas& c, int x, int y, int w) { fillRect(c, x, y, w, 9, FieldBg); }
+
+void fieldFrame(Canvas& c, int x, int y, int w, int h) {
+    fillRect(c, x - 1, y - 1, w + 2, h + 2, col(Gold, 5));
+    fillRect(c, x, y, w, h, FieldBg);
+    fillRect(c, x - 1, y + h, w + 2, 1, col(Gold, 10));
+}
+
+Canvas resultsScreen() {
+    Canvas c = framedPanel(320, 200, Gold);
+    drawHeadlineCentred(c, 160, 9, "HALL OF CHAMPIONS", 2, {Gold, 6, 15}, Outline);
+    drawTextCentred(c, 160, 30, "the fastest win against each master", col(Grey, 12), Outline);
+    for (int j = 0; j < 3; ++j) {
+        int X = 105 * j;
+        // the column's board
+        for (int y = 44; y < 160; ++y)
+            for (int x = X + 12; x < X + 99; ++x) {
+                bool edge = y == 44 || y == 159 || x == X + 12 || x == X + 98;
+                c.set(x, y, edge ? col(Ramps[j], 9) : shade({Ramps[j], 0, 4}, 0.5 - (y - 44) / 300.0, x, y));
+            }
+        // a portrait: the master's head and shoulders in a round window
+        Figure fig = drawFighter(fighterStyle(Who[j]), fighterPose(PoseId::Taunt), -1);
+        int cx = X + 55, cy = 68;
+        for (int y = cy - 20; y <= cy + 20; ++y)
+            for (int x = cx - 20; x <= cx + 20; ++x) {
+                int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                if (d2 > 400)
+                    continue;
+                uint8_t v = d2 > 361 ? col(Gold, 10) : shadeSmooth({Dusk, 2, 12}, (y - cy + 20) / 40.0, x, y);
+                if (d2 <= 361) {
+                    int sx = x - cx + fig.anchorX - fig.headX, sy = y - cy + fig.anchorY + fig.headY + 12;
+                    uint8_t f = fig.sprite.get(sx, sy);
+                    if (f)
+                        v = f;
+                }
+                c.set(x, y, v);
+            }
+        drawTextCentred(c, X + 55, 94, Names[j], col(Ramps[j], 14), Outline);
+        fieldFrame(c, X + 19, 110, 72, 9);
+        fieldFrame(c, X + 29, 121, 45, 11);
+        // the colon between minutes and seconds
+        c.set(X + 50, 124, FieldInk), c.set(X + 50, 128, FieldInk);
+        c.set(X + 51, 124, FieldInk), c.set(X + 51, 128, FieldInk);
+        drawText(c, X + 19, 123, "t", col(Grey, 12), Outline);
+        fieldFrame(c, X + 28, 142, 15, 11);
+        drawText(c, X + 47, 144, "lost", col(Grey, 12), Outline);
+    }
+    // this fight's result
+    for (int x = 12; x < 308; ++x)
+        for (int y = 168; y < 194; ++y)
+            c.set(x, y, (y == 168 || y == 193) ? col(Gold, 9) : shade({Red, 0, 4}, 0.6, x, y));
+    drawText(c, 26, 181, "this fight", col(Gold, 14), Outline);
+    fieldFrame(c, 121, 179, 15, 11);
+    drawText(c, 139, 181, "min", col(Grey, 12), Outline);
+    fieldFrame(c, 163, 179, 15, 11);
+    drawText(c, 181, 181, "sec", col(Grey, 12), Outline);
+    fieldFrame(c, 226, 179, 15, 11);
+    drawText(c, 244, 181, "cells lost", col(Grey, 12), Outline);
+    return c;
+}
+
+// The default table: names and times a good player can beat.
+Canvas scoreCarrier() {
+    Canvas c(51, 1, 0);
+    struct Row {
+        const char* name;
+        int16_t seconds, damage;
+    };
+    const Row rows[3] = {{"TAMSIN", 150, 20}, {"KESTREL", 180, 18}, {"OLD ODO", 210, 16}};
+    for (int j = 0; j < 3; ++j) {
+        uint8_t* p = c.px.data() + 17 * j;
+        std::memset(p, 0, 17);
+        std::memcpy(p, rows[j].name, std::strlen(rows[j].name));
+        slf::write16(p + 13, uint16_t(rows[j].seconds));
+        slf::write16(p + 15, uint16_t(rows[j].damage));
+    }
+    return c;
+}
+
+Canvas closingBoard(int j) {
+    const char* lines[3][2] = {{"DARO bows to you.", "The dunes will speak of this."},
+                               {"ROKKA lays down his fists.", "The canyon echoes your name."},
+                               {"BRIGA steps aside.", "The bridge is yours to cross."}};
+    Canvas c = framedPanel(220, 62, Ramps[j]);
+    drawTextCentred(c, 110, 9, lines[j][0], col(Grey, 14), Outline);
+    drawTextCentred(c, 110, 21, lines[j][1], col(Grey, 12), Outline);
+    drawTextCentred(c, 110, 41, "play again? (y/n)", col(Gold, 14), Outline);
+    return c;
+}
+
+} // namespace
+
+std::vector<uint8_t> buildFinaleScene() {
+    Builder b;
+    beginScene(b, false);
+    addNumbered(b, 11, glyphStrip("0123456789"));
+    addNumbered(b, 12, glyphStrip(" ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    addNumbered(b, 14, resultsScreen());
+    Canvas cursor(5, 9, FieldBg);
+    fillRect(cursor, 0, 0, 5, 8, col(Gold, 12));
+    fillRect(cursor, 0, 8, 5, 1, col(Gold, 6));
+    addNumbered(b, 15, cursor);
+    addNumbered(b, 16, scoreCarrier());
+
+    // Sequence 0: victory.
+    Style hero = fighterStyle(Fighter::Renn);
+    Figure g = drawFighter(hero, fighterPose(PoseId::Guard), 1);
+    Figure v = drawFighter(hero, fighterPose(PoseId::Victory), 1);
+    Sprite guardS = addSprite(b, g.sprite, g.anchorX, g.anchorY);
+    Sprite victoryS = addSprite(b, v.sprite, v.anchorX, v.anchorY);
+    Canvas word(textWidth("VICTORY", 4) + 10, 7 * 4 + 10, 0);
+    drawHeadline(word, 4, 4, "VICTORY", 4, {Gold, 5, 15}, Outline);
+    Sprite wordS = addSprite(b, word, word.w / 2, 0);
+    Canvas gl = blockSpark(6);
+    Sprite glint = addSprite(b, gl, 6, 6);
+    Canvas sh = groundShadow(40, col(Grey, 1));
+    Sprite shadow = addSprite(b, sh, 20, sh.h / 2);
+    {
+        int f0 = -1, n = 0;
+        auto add = [&](const std::vector<WriterPlacement>& items, int sound) {
+            int fr = frame(b, items, sound);
+            if (f0 < 0)
+                f0 = fr;
+            ++n;
+        };
+        for (int k = 0; k < 4; ++k)
+            add({place(shadow, 160, GroundY, 1), place(guardS, 160, GroundY, 5)}, 0);
+        std::vector<WriterPlacement> base = {place(shadow, 160, GroundY, 1), place(victoryS, 160, GroundY, 5)};
+        const int ys[] = {-30, -12, 2, 8, 6};
+        for (int y : ys) {
+            auto items = base;
+            items.push_back(place(wordS, 160, y, 10));
+            add(items, y == 8 ? 4 : 0);
+        }
+        base.push_back(place(wordS, 160, 6, 10));
+        const int gx[] = {70, 250, 120, 200, 96, 230, 150, 180};
+        for (int k = 0; k < 24; ++k) {
+            auto items = base;
+            items.push_back(place(glint, gx[k % 8], 8 + (k * 7) % 26, 11));
+            add(items, k % 6 == 0 ? 11 : 0);
+        }
+        sequence(b, f0, n);
+    }
+    // Sequences 1-3: the master concedes, and the question.
+    for (int j = 0; j < 3; ++j) {
+        Sprite board = addSprite(b, closingBoard(j));
+        Figure k = drawFighter(fighterStyle(Who[j]), fighterPose(PoseId::Kneel), -1);
+        Sprite kneel = addSprite(b, k.sprite, k.anchorX, k.anchorY);
+        int f0 = -1, n = 0;
+        const int ys[] = {-62, -40, -18, 4, 14, 18, 17, 18};
+        for (int y : ys) {
+            int fr = frame(b, {place(board, 84, y, 5), place(kneel, 44, y + 56, 6)}, y == 18 && n == 5 ? 12 : 0);
+            if (f0 < 0)
+                f0 = fr;
+            ++n;
+        }
+        sequence(b, f0, n);
+    }
+    return finishScene(b);
+}
+
+} // namespace gen
