@@ -111,6 +111,34 @@ TEST(SlftoolInstall, ReplacesADefaultTableAndInstallsIntoANewFolder) {
     EXPECT_EQ(readFile(dest + "/fin.slf"), readFile(dir.file("new/fin.slf")));
 }
 
+TEST(SlftoolInstall, ANewDefaultTableReplacesAnOldDefaultButNotASavedTable) {
+    REQUIRE_SLFTOOL();
+    TempDir dir;
+    writeNewBuild(dir);
+    std::string dest = dir.file("play");
+    ASSERT_EQ(runSlftool({"install", dir.file("new"), dest}).status, 0);
+    // The next build comes with default names in its table.
+    std::vector<uint8_t> next = readFile(dir.file("new/fin.slf"));
+    uint32_t table = tableAt(next);
+    std::memcpy(&next[table], "CHAMP", 5);
+    next[table + 13] = 44; // 44 seconds
+    writeFile(dir.file("new/fin.slf"), next);
+    ToolRun run = runSlftool({"install", dir.file("new"), dest});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readFile(dest + "/fin.slf"), next) << "nothing was saved: the new default comes in";
+
+    // The player saves a record; a build after that keeps it.
+    std::vector<uint8_t> played = readFile(dest + "/fin.slf");
+    std::memcpy(&played[table + 34], "ANN", 3);
+    played[table + 34 + 13] = 30;
+    writeFile(dest + "/fin.slf", played);
+    next[table + 13] = 45;
+    writeFile(dir.file("new/fin.slf"), next);
+    ASSERT_EQ(runSlftool({"install", dir.file("new"), dest}).status, 0);
+    std::vector<uint8_t> kept = readFile(dest + "/fin.slf");
+    EXPECT_EQ(std::memcmp(&kept[table], &played[table], 51), 0);
+}
+
 TEST(SlftoolInstall, KeepsAnUnreadableFinaleAsideAndRefusesABrokenBuild) {
     REQUIRE_SLFTOOL();
     TempDir dir;

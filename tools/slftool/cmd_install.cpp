@@ -5,7 +5,9 @@
 // it into the installed file. A new build's fin.slf carries the default table; when the installed
 // table differs from that default, the player has saved records, and the new fin.slf is written
 // with the installed table in it. An installed fin.slf whose table cannot be found is kept beside
-// the new one as fin.slf.old rather than overwritten. Every file is written under a temporary
+// the new one as fin.slf.old rather than overwritten. The default table of every installed
+// fin.slf is noted beside it, so that a newer build with a different default table does not
+// mistake the old default for saved records. Every file is written under a temporary
 // name and renamed into place, so an interrupted install leaves whole files.
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int TableImage = 16;
 constexpr uint32_t TableBytes = 51;
+// Beside the installed files: the default table of the installed fin.slf, as its build made it.
+const char* const DefaultTableName = ".fin.slf.default-table";
 const char* const SceneNames[6] = {"start1.slf", "start2.slf", "drn.slf",
                                    "rck.slf",    "brg.slf",    "fin.slf"};
 
@@ -70,7 +74,13 @@ bool finBytes(const std::string& dest, const SceneFile& fresh, std::vector<uint8
         return true;
     }
     const uint8_t* saved = installed->bytes.data() + from;
-    if (std::memcmp(saved, fresh.bytes.data() + at, TableBytes) == 0) {
+    // The default the installed file came with, when an earlier install noted it; otherwise the
+    // new build's default stands for it.
+    std::vector<uint8_t> noted;
+    const uint8_t* defaultTable = fresh.bytes.data() + at;
+    if (readFileBytes(dest + "/" + DefaultTableName, noted) && noted.size() == TableBytes)
+        defaultTable = noted.data();
+    if (std::memcmp(saved, defaultTable, TableBytes) == 0) {
         std::printf("fin.slf: the installed high-score table is the default one\n");
         return true;
     }
@@ -122,6 +132,12 @@ int cmdInstall(int argc, char** argv) {
             return 1;
         }
     }
+    uint32_t at = tablePosition(*fresh[5]);
+    std::vector<uint8_t> table(fresh[5]->bytes.begin() + at,
+                               fresh[5]->bytes.begin() + at + TableBytes);
+    if (!writeInPlace(dest + "/" + DefaultTableName, table))
+        std::fprintf(stderr, "slftool: cannot note the default high-score table in %s\n",
+                     dest.c_str());
     std::printf("installed the six scene files in %s\n", dest.c_str());
     return 0;
 }
