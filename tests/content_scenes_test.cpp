@@ -19,7 +19,9 @@
 
 namespace {
 
-std::string dataPath(const char* name) { return std::string(SHIFTFIGHT_BUILD_DIR "/data/") + name; }
+std::string dataPath(const char* name) {
+    return std::string(SHIFTFIGHT_BUILD_DIR "/data/") + name;
+}
 
 std::vector<uint8_t> fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,8 +55,8 @@ const ScreenUse ScreenUses[] = {
     {"start1.slf", 12, 0, 166, 320, 34, 320},
     {"drn.slf", 9, 178, 170, 142, 30, 0}, // the opponent's bar
     {"drn.slf", 10, 8, 170, 170, 30, 0},  // the player's bar
-    {"drn.slf", 12, 0, 2, 100, 31, 100}, // clock digits: cells of 10, the last at x = 310
-    {"drn.slf", 18, 247, 11, 73, 22, 0},   // the clock's frame
+    {"drn.slf", 12, 0, 2, 100, 31, 100},  // clock digits: cells of 10, the last at x = 310
+    {"drn.slf", 18, 247, 11, 73, 22, 0},  // the clock's frame
     {"rck.slf", 9, 178, 170, 142, 30, 0},
     {"rck.slf", 10, 8, 170, 170, 30, 0},
     {"rck.slf", 12, 0, 2, 100, 31, 100},
@@ -77,12 +79,9 @@ struct FileNeeds {
 };
 
 const FileNeeds Needs[] = {
-    {"start1.slf", true, {0, 11, 12}, 8},
-    {"start2.slf", false, {}, 4},
-    {"drn.slf", true, {9, 10, 11, 12, 18}, 14},
-    {"rck.slf", true, {9, 10, 11, 12, 18}, 14},
-    {"brg.slf", true, {9, 10, 11, 12, 18}, 14},
-    {"fin.slf", false, {11, 12, 14, 15, 16}, 4},
+    {"start1.slf", true, {0, 11, 12}, 8},       {"start2.slf", false, {}, 4},
+    {"drn.slf", true, {9, 10, 11, 12, 18}, 14}, {"rck.slf", true, {9, 10, 11, 12, 18}, 14},
+    {"brg.slf", true, {9, 10, 11, 12, 18}, 14}, {"fin.slf", false, {11, 12, 14, 15, 16}, 4},
 };
 
 TEST(ContentScenes, EveryFileLoadsFitsAndHoldsWhatTheGameAsksFor) {

@@ -57,7 +57,8 @@ Canvas dunesArena() {
         double base, amp, freq, phase;
         int lo, hi;
     };
-    const Layer layers[] = {{74, 7, 0.018, 1.0, 6, 12}, {88, 10, 0.012, 3.0, 5, 13}, {104, 9, 0.009, 5.0, 4, 14}};
+    const Layer layers[] = {
+        {74, 7, 0.018, 1.0, 6, 12}, {88, 10, 0.012, 3.0, 5, 13}, {104, 9, 0.009, 5.0, 4, 14}};
     for (const Layer& L : layers) {
         for (int x = 0; x < ViewW; ++x) {
             auto ridge = [&](double xx) {
@@ -80,7 +81,8 @@ Canvas dunesArena() {
     for (int y = 112; y < ViewH; ++y)
         for (int x = 0; x < ViewW; ++x) {
             double ripple = std::sin(x * 0.35 + y * 1.7 + 2.0 * fbm(x * 0.05, y * 0.2, 3, 2) * 3);
-            double t = 0.55 + 0.12 * ripple + 0.15 * fbm(x * 0.04, y * 0.1, 9, 3) - (y - 112) * 0.006;
+            double t =
+                0.55 + 0.12 * ripple + 0.15 * fbm(x * 0.04, y * 0.1, 9, 3) - (y - 112) * 0.006;
             if (y < 115)
                 t += (115 - y) * 0.06;
             c.set(x, y, shade({Sand, 5, 13}, t, x, y));
@@ -137,7 +139,8 @@ Canvas canyonArena() {
         double h = 30 + 18 * fbm(x * 0.012, 0.5, 5, 4);
         for (int y = int(h); y < 100; ++y) {
             double strata = std::sin(y * 0.9 + fbm(x * 0.05, y * 0.05, 8, 2) * 4);
-            double t = 0.55 + 0.12 * strata - (y - h) * 0.004 + (std::fmod(x * 0.07 + y * 0.01, 1.0) < 0.08 ? -0.2 : 0);
+            double t = 0.55 + 0.12 * strata - (y - h) * 0.004 +
+                       (std::fmod(x * 0.07 + y * 0.01, 1.0) < 0.08 ? -0.2 : 0);
             c.set(x, y, shade({Canyon, 7, 13}, t, x, y));
         }
     }
@@ -149,7 +152,7 @@ Canvas canyonArena() {
         for (int y = 0; y < 112; ++y) {
             double wl = 70 + 18 * fbm(y * 0.05, 0.2, 14, 3) - y * 0.05;
             double wr = 246 - 20 * fbm(y * 0.05, 3.2, 15, 3) + y * 0.04;
-            bool left = x < wl, right = x > wr;
+            bool left = x<wl, right = x> wr;
             if (!left && !right)
                 continue;
             double face = left ? (wl - x) : (x - wr);
@@ -168,14 +171,19 @@ Canvas canyonArena() {
     // the canyon floor: packed red earth and flat stones
     for (int y = 100; y < ViewH; ++y)
         for (int x = 0; x < ViewW; ++x) {
-            double t = 0.45 + 0.2 * fbm(x * 0.08, y * 0.25, 19, 3) + (y < 104 ? 0.15 : 0) - (y - 100) * 0.004;
+            double t = 0.45 + 0.2 * fbm(x * 0.08, y * 0.25, 19, 3) + (y < 104 ? 0.15 : 0) -
+                       (y - 100) * 0.004;
             c.set(x, y, shade({Canyon, 3, 11}, t, x, y));
         }
     // boulders lit from the upper left
     struct Rock {
         double x, y, rx, ry;
     };
-    const Rock rocks[] = {{24, 106, 20, 12}, {50, 112, 10, 7}, {292, 104, 22, 16}, {266, 113, 9, 6}, {150, 101, 7, 3}};
+    const Rock rocks[] = {{24, 106, 20, 12},
+                          {50, 112, 10, 7},
+                          {292, 104, 22, 16},
+                          {266, 113, 9, 6},
+                          {150, 101, 7, 3}};
     for (const Rock& r : rocks)
         dome(c, r.x, r.y, r.rx, r.ry, {Canyon, 2, 12}, 1.0);
     // a quarry crane: two posts and a beam, with a hanging rope and hook
@@ -207,7 +215,9 @@ Canvas bridgeArena() {
     for (int layer = 0; layer < 3; ++layer)
         for (int x = 0; x < ViewW; ++x) {
             double base = 70 + layer * 10;
-            double h = base - 22 * fbm(x * (0.01 + layer * 0.006), layer * 3.0, 31 + uint32_t(layer), 4) + 10;
+            double h = base -
+                       22 * fbm(x * (0.01 + layer * 0.006), layer * 3.0, 31 + uint32_t(layer), 4) +
+                       10;
             for (int y = int(h); y < ViewH; ++y) {
                 double t = 0.3 - layer * 0.12 + (y - h) * -0.002;
                 Material m = layer == 0 ? Material{Dusk, 1, 6} : Material{Steel, 0, 4};

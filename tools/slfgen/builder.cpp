@@ -12,7 +12,9 @@ void beginScene(Builder& b, bool withBackground) {
     b.withBackground = withBackground;
 }
 
-void setBackground(Builder& b, const Canvas& view) { b.w.background = view.px; }
+void setBackground(Builder& b, const Canvas& view) {
+    b.w.background = view.px;
+}
 
 Sprite addSprite(Builder& b, const Canvas& c, int anchorX, int anchorY) {
     Sprite s;

@@ -19,8 +19,8 @@ struct Sprite {
 
 struct Builder {
     SceneWriter w;
-    std::vector<uint32_t> loose;          // pictures listed after the numbered ones
-    std::map<int, uint32_t> numbered;     // image number -> picture
+    std::vector<uint32_t> loose;      // pictures listed after the numbered ones
+    std::map<int, uint32_t> numbered; // image number -> picture
     bool withBackground = false;
 };
 

@@ -12,7 +12,9 @@ const int BayerTable[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15,
 // The light comes from the upper left and a little from the front.
 const double Lx = -0.48, Ly = -0.62, Lz = 0.62;
 
-double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+double clamp01(double v) {
+    return v < 0 ? 0 : v > 1 ? 1 : v;
+}
 
 double litBrightness(double nx, double ny, double nz) {
     double d = nx * Lx + ny * Ly + nz * Lz;
@@ -21,7 +23,9 @@ double litBrightness(double nx, double ny, double nz) {
 
 } // namespace
 
-int bayer(int x, int y) { return BayerTable[y & 3][x & 3]; }
+int bayer(int x, int y) {
+    return BayerTable[y & 3][x & 3];
+}
 
 uint8_t shade(const Material& m, double t, int x, int y) {
     double f = m.lo + clamp01(t) * (m.hi - m.lo);
@@ -69,8 +73,10 @@ void line(Canvas& c, int x0, int y0, int x1, int y1, uint8_t colour) {
 void capsule(Canvas& c, double ax, double ay, double bx, double by, double ra, double rb,
              const Material& m, double rim) {
     double rmax = std::max(ra, rb);
-    int x0 = int(std::floor(std::min(ax, bx) - rmax - 1)), x1 = int(std::ceil(std::max(ax, bx) + rmax + 1));
-    int y0 = int(std::floor(std::min(ay, by) - rmax - 1)), y1 = int(std::ceil(std::max(ay, by) + rmax + 1));
+    int x0 = int(std::floor(std::min(ax, bx) - rmax - 1)),
+        x1 = int(std::ceil(std::max(ax, bx) + rmax + 1));
+    int y0 = int(std::floor(std::min(ay, by) - rmax - 1)),
+        y1 = int(std::ceil(std::max(ay, by) + rmax + 1));
     double vx = bx - ax, vy = by - ay;
     double len2 = vx * vx + vy * vy;
     for (int y = y0; y <= y1; ++y)
@@ -164,7 +170,8 @@ void outline(Canvas& c, uint8_t colour) {
         for (int x = 0; x < c.w; ++x) {
             if (copy.get(x, y) != 0)
                 continue;
-            if (copy.get(x - 1, y) || copy.get(x + 1, y) || copy.get(x, y - 1) || copy.get(x, y + 1))
+            if (copy.get(x - 1, y) || copy.get(x + 1, y) || copy.get(x, y - 1) ||
+                copy.get(x, y + 1))
                 c.set(x, y, colour);
         }
 }

@@ -15,7 +15,8 @@ struct Canvas {
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     Canvas() = default;
-    Canvas(int width, int height, uint8_t fill = 0) : w(width), h(height), px(size_t(width * height), fill) {}
+    Canvas(int width, int height, uint8_t fill = 0)
+        : w(width), h(height), px(size_t(width * height), fill) {}
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
     uint8_t get(int x, int y) const { return inside(x, y) ? px[size_t(y * w + x)] : 0; }
     void set(int x, int y, uint8_t c) {

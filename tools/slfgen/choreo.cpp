@@ -73,8 +73,10 @@ int beatFrames(Stage& st, const std::vector<Beat>& beats, int* count,
             bool heroAir = bt.heroDy < -6;
             items.push_back(place(heroAir ? st.shadowSmall : st.shadow, bt.hx, st.groundY, 1));
             items.push_back(place(st.shadow, bt.ox, st.groundY, 1));
-            items.push_back(place(poseSprite(st, st.opp, bt.opp), bt.ox, st.groundY + bt.oppDy, 10));
-            items.push_back(place(poseSprite(st, st.hero, bt.hero), bt.hx, st.groundY + bt.heroDy, 12));
+            items.push_back(
+                place(poseSprite(st, st.opp, bt.opp), bt.ox, st.groundY + bt.oppDy, 10));
+            items.push_back(
+                place(poseSprite(st, st.hero, bt.hero), bt.hx, st.groundY + bt.heroDy, 12));
             if (bt.spark != SparkKind::None && i < 2) {
                 int x, y;
                 sparkPoint(st, bt, &x, &y);
@@ -85,7 +87,8 @@ int beatFrames(Stage& st, const std::vector<Beat>& beats, int* count,
                 // a spark shrinks on its second frame
                 items.push_back(place(s, x, y, 20, i == 1 ? -(s.w / 3) : 0));
                 if (i == 1)
-                    items.back().x = int16_t(x - (s.w - s.w / 3) / 2), items.back().y = int16_t(y - (s.h - s.h / 3) / 2);
+                    items.back().x = int16_t(x - (s.w - s.w / 3) / 2),
+                    items.back().y = int16_t(y - (s.h - s.h / 3) / 2);
             }
             if (shown >= extraFrom)
                 items.insert(items.end(), extra.begin(), extra.end());

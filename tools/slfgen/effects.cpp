@@ -53,7 +53,8 @@ Canvas groundShadow(int width, uint8_t colour) {
     Canvas c(width, h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < width; ++x) {
-            double nx = (x + 0.5 - width / 2.0) / (width / 2.0), ny = (y + 0.5 - h / 2.0) / (h / 2.0);
+            double nx = (x + 0.5 - width / 2.0) / (width / 2.0),
+                   ny = (y + 0.5 - h / 2.0) / (h / 2.0);
             double d = nx * nx + ny * ny;
             if (d > 1)
                 continue;

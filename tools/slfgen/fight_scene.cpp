@@ -48,54 +48,67 @@ void approach(std::vector<Beat>& out, P heroPose, P oppPose, int from, int to, i
 
 // Idle: both breathe on guard, out of step with each other.
 std::vector<Beat> idle() {
-    return {beat(P::Guard, HeroHome, P::Guard, OppHome, 2), beat(P::GuardBreath, HeroHome, P::Guard, OppHome, 2),
-            beat(P::GuardBreath, HeroHome, P::GuardBreath, OppHome, 2), beat(P::Guard, HeroHome, P::GuardBreath, OppHome, 2)};
+    return {beat(P::Guard, HeroHome, P::Guard, OppHome, 2),
+            beat(P::GuardBreath, HeroHome, P::Guard, OppHome, 2),
+            beat(P::GuardBreath, HeroHome, P::GuardBreath, OppHome, 2),
+            beat(P::Guard, HeroHome, P::GuardBreath, OppHome, 2)};
 }
 
 // The guard: the opponent's blow meets the hero's raised arms, and it steps back.
 std::vector<Beat> guard() {
-    return {spark(beat(P::Block, HeroHome - 2, P::Punch, OppHome - 34, 2, 12), SparkKind::Block, SparkAt::OppHand),
-            beat(P::Block, HeroHome - 3, P::Guard, OppHome - 16, 2), beat(P::Block, HeroHome - 2, P::Guard, OppHome - 6, 2),
+    return {spark(beat(P::Block, HeroHome - 2, P::Punch, OppHome - 34, 2, 12), SparkKind::Block,
+                  SparkAt::OppHand),
+            beat(P::Block, HeroHome - 3, P::Guard, OppHome - 16, 2),
+            beat(P::Block, HeroHome - 2, P::Guard, OppHome - 6, 2),
             beat(P::Block, HeroHome, P::GuardBreath, OppHome, 3)};
 }
 
 // Opponent's punch (4): the tell, the approach, the blow on the hero.
 std::vector<Beat> punchAttack(int total) {
     std::vector<Beat> b;
-    b.push_back(spark(beat(P::Guard, HeroHome, P::PunchWind, OppHome, 1, 9), SparkKind::Glint, SparkAt::OppHand));
+    b.push_back(spark(beat(P::Guard, HeroHome, P::PunchWind, OppHome, 1, 9), SparkKind::Glint,
+                      SparkAt::OppHand));
     b.push_back(beat(P::Guard, HeroHome, P::PunchWind, OppHome, 2));
     int steps = total - 5;
     approach(b, P::Guard, P::PunchWind, OppHome, OppHome - 36, steps);
     b.push_back(beat(P::Guard, HeroHome, P::Punch, OppHome - 44, 1, 6));
-    b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Punch, OppHome - 44, 1, 5), SparkKind::Hit, SparkAt::HeroHead));
+    b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Punch, OppHome - 44, 1, 5), SparkKind::Hit,
+                      SparkAt::HeroHead));
     return b;
 }
 
 // Opponent's kick (5): the chambered knee is the tell.
 std::vector<Beat> kickAttack(int total) {
     std::vector<Beat> b;
-    b.push_back(spark(beat(P::Guard, HeroHome, P::KickChamber, OppHome, 1, 10), SparkKind::Glint, SparkAt::OppFoot));
+    b.push_back(spark(beat(P::Guard, HeroHome, P::KickChamber, OppHome, 1, 10), SparkKind::Glint,
+                      SparkAt::OppFoot));
     b.push_back(beat(P::Guard, HeroHome, P::KickChamber, OppHome, 2));
     approach(b, P::Guard, P::KickChamber, OppHome, OppHome - 30, total - 5);
     b.push_back(beat(P::Guard, HeroHome, P::Kick, OppHome - 40, 1, 6));
-    b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Kick, OppHome - 40, 1, 5), SparkKind::Hit, SparkAt::HeroChest));
+    b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Kick, OppHome - 40, 1, 5), SparkKind::Hit,
+                      SparkAt::HeroChest));
     return b;
 }
 
 // Counter to the punch (6): the hero parries and drives the opponent back.
 std::vector<Beat> punchCounter() {
-    return {spark(beat(P::Block, HeroHome, P::Punch, OppHome - 30, 1, 12), SparkKind::Block, SparkAt::HeroHand),
+    return {spark(beat(P::Block, HeroHome, P::Punch, OppHome - 30, 1, 12), SparkKind::Block,
+                  SparkAt::HeroHand),
             beat(P::PunchWind, HeroHome + 4, P::Reel, OppHome - 24, 1),
-            spark(beat(P::Punch, HeroHome + 12, P::Reel, OppHome - 14, 2, 8), SparkKind::Block, SparkAt::OppHead),
-            beat(P::Guard, HeroHome + 8, P::ReelBack, OppHome - 4, 2), beat(P::Guard, HeroHome + 4, P::Guard, OppHome, 2),
+            spark(beat(P::Punch, HeroHome + 12, P::Reel, OppHome - 14, 2, 8), SparkKind::Block,
+                  SparkAt::OppHead),
+            beat(P::Guard, HeroHome + 8, P::ReelBack, OppHome - 4, 2),
+            beat(P::Guard, HeroHome + 4, P::Guard, OppHome, 2),
             beat(P::GuardBreath, HeroHome, P::Guard, OppHome, 1)};
 }
 
 // Counter to the kick (7): the hero checks the kick with his own.
 std::vector<Beat> kickCounter() {
     return {beat(P::KickChamber, HeroHome, P::KickChamber, OppHome - 12, 1),
-            spark(beat(P::Kick, HeroHome + 6, P::KickChamber, OppHome - 16, 2, 11), SparkKind::Block, SparkAt::HeroFoot),
-            beat(P::KickChamber, HeroHome + 4, P::Reel, OppHome - 8, 2), beat(P::Guard, HeroHome + 2, P::ReelBack, OppHome, 2),
+            spark(beat(P::Kick, HeroHome + 6, P::KickChamber, OppHome - 16, 2, 11),
+                  SparkKind::Block, SparkAt::HeroFoot),
+            beat(P::KickChamber, HeroHome + 4, P::Reel, OppHome - 8, 2),
+            beat(P::Guard, HeroHome + 2, P::ReelBack, OppHome, 2),
             beat(P::Guard, HeroHome, P::Guard, OppHome, 2)};
 }
 
@@ -122,7 +135,8 @@ std::vector<Beat> exchange(bool kicks, int total) {
     P heroBlow = kicks ? P::Kick : P::Punch;
     SparkAt heroAt = kicks ? SparkAt::OppChest : SparkAt::OppHead;
     std::vector<Beat> b;
-    b.push_back(spark(beat(heroBlow, HeroHome + 16, P::ReelBack, OppHome + 4, 1, 4), SparkKind::Hit, heroAt));
+    b.push_back(spark(beat(heroBlow, HeroHome + 16, P::ReelBack, OppHome + 4, 1, 4), SparkKind::Hit,
+                      heroAt));
     b.push_back(beat(kicks ? P::KickChamber : P::Guard, hx, P::Reel, OppHome, 1));
     // the trade: the opponent swings, the hero blocks; the hero swings, the opponent blocks
     const std::vector<Beat> trade = {
@@ -136,8 +150,8 @@ std::vector<Beat> exchange(bool kicks, int total) {
     for (int i = 0; i < middle; ++i)
         b.push_back(trade[size_t(i % 4)]);
     b.push_back(beat(P::Guard, hx, kicks ? P::KickChamber : P::PunchWind, ox, 1));
-    b.push_back(spark(beat(P::Reel, hx - 8, kicks ? P::Kick : P::Punch, ox - 8, 1, 5), SparkKind::Hit,
-                      kicks ? SparkAt::HeroChest : SparkAt::HeroHead));
+    b.push_back(spark(beat(P::Reel, hx - 8, kicks ? P::Kick : P::Punch, ox - 8, 1, 5),
+                      SparkKind::Hit, kicks ? SparkAt::HeroChest : SparkAt::HeroHead));
     return b;
 }
 
@@ -146,12 +160,16 @@ std::vector<Beat> swing(bool kick, int total) {
     std::vector<Beat> b;
     if (kick)
         b = {beat(P::KickChamber, HeroHome + 2, P::Guard, OppHome, 1),
-             spark(beat(P::Kick, HeroHome + 12, P::Block, OppHome + 2, 2, 12), SparkKind::Block, SparkAt::HeroFoot),
-             beat(P::KickChamber, HeroHome + 6, P::Guard, OppHome + 2, 1), beat(P::Guard, HeroHome, P::Guard, OppHome, 1)};
+             spark(beat(P::Kick, HeroHome + 12, P::Block, OppHome + 2, 2, 12), SparkKind::Block,
+                   SparkAt::HeroFoot),
+             beat(P::KickChamber, HeroHome + 6, P::Guard, OppHome + 2, 1),
+             beat(P::Guard, HeroHome, P::Guard, OppHome, 1)};
     else
         b = {beat(P::PunchWind, HeroHome + 2, P::Guard, OppHome, 1),
-             spark(beat(P::Hook, HeroHome + 14, P::Block, OppHome + 2, 2, 13), SparkKind::Block, SparkAt::HeroHand),
-             beat(P::Guard, HeroHome + 6, P::Guard, OppHome + 2, 1), beat(P::Guard, HeroHome, P::Guard, OppHome, 1)};
+             spark(beat(P::Hook, HeroHome + 14, P::Block, OppHome + 2, 2, 13), SparkKind::Block,
+                   SparkAt::HeroHand),
+             beat(P::Guard, HeroHome + 6, P::Guard, OppHome + 2, 1),
+             beat(P::Guard, HeroHome, P::Guard, OppHome, 1)};
     fit(b, 0, total);
     return b;
 }
@@ -175,7 +193,8 @@ std::vector<Beat> special(int total) {
     b.push_back(beat(P::Crouch, HeroHome + 22, P::Guard, OppHome, 2));
     b.push_back(beat(P::Guard, HeroHome + 20, P::PunchWind, OppHome - 4, 2));
     b.push_back(beat(P::Guard, HeroHome + 20, P::Punch, OppHome - 24, 1, 6));
-    b.push_back(spark(beat(P::ReelBack, HeroHome + 12, P::Punch, OppHome - 24, 1, 5), SparkKind::Hit, SparkAt::HeroHead));
+    b.push_back(spark(beat(P::ReelBack, HeroHome + 12, P::Punch, OppHome - 24, 1, 5),
+                      SparkKind::Hit, SparkAt::HeroHead));
     fit(b, 6, total);
     return b;
 }
@@ -183,9 +202,12 @@ std::vector<Beat> special(int total) {
 // The defeat (13): the hero reels, sinks and falls; the opponent stands over him; the
 // question of a new fight.
 std::vector<Beat> defeat() {
-    return {spark(beat(P::Reel, HeroHome - 4, P::Punch, OppHome - 40, 2, 5), SparkKind::Hit, SparkAt::HeroHead),
-            beat(P::ReelBack, HeroHome - 10, P::Guard, OppHome - 30, 3), beat(P::Kneel, HeroHome - 12, P::Guard, OppHome - 24, 4, 3),
-            beat(P::Down, HeroHome - 26, P::Guard, OppHome - 20, 4), beat(P::Down, HeroHome - 26, P::Taunt, OppHome - 20, 10)};
+    return {spark(beat(P::Reel, HeroHome - 4, P::Punch, OppHome - 40, 2, 5), SparkKind::Hit,
+                  SparkAt::HeroHead),
+            beat(P::ReelBack, HeroHome - 10, P::Guard, OppHome - 30, 3),
+            beat(P::Kneel, HeroHome - 12, P::Guard, OppHome - 24, 4, 3),
+            beat(P::Down, HeroHome - 26, P::Guard, OppHome - 20, 4),
+            beat(P::Down, HeroHome - 26, P::Taunt, OppHome - 20, 10)};
 }
 
 Canvas defeatPanel() {
@@ -225,19 +247,19 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     st.groundY = GroundY;
     FightTiming t = fightTiming(opponent);
 
-    playBeats(st, punchStrike(t.strike));     // 0
-    playBeats(st, kickStrike(t.strike));      // 1
+    playBeats(st, punchStrike(t.strike));       // 0
+    playBeats(st, kickStrike(t.strike));        // 1
     playBeats(st, exchange(false, t.exchange)); // 2
     playBeats(st, exchange(true, t.exchange));  // 3
-    playBeats(st, punchAttack(t.attack4));    // 4
-    playBeats(st, kickAttack(t.attack5));     // 5
-    playBeats(st, punchCounter());            // 6
-    playBeats(st, kickCounter());             // 7
-    playBeats(st, special(t.special));        // 8
-    playBeats(st, idle());                    // 9
-    playBeats(st, swing(true, t.swing));      // 10
-    playBeats(st, swing(false, t.swing));     // 11
-    playBeats(st, guard());                   // 12
+    playBeats(st, punchAttack(t.attack4));      // 4
+    playBeats(st, kickAttack(t.attack5));       // 5
+    playBeats(st, punchCounter());              // 6
+    playBeats(st, kickCounter());               // 7
+    playBeats(st, special(t.special));          // 8
+    playBeats(st, idle());                      // 9
+    playBeats(st, swing(true, t.swing));        // 10
+    playBeats(st, swing(false, t.swing));       // 11
+    playBeats(st, guard());                     // 12
     Sprite panel = addSprite(b, defeatPanel(), 90, 0);
     playBeats(st, defeat(), {place(panel, 160, 8, 30)}, 9); // 13
     return finishScene(b);

@@ -36,7 +36,9 @@ Canvas glyphStrip(const std::string& chars) {
     return c;
 }
 
-void field(Canvas& c, int x, int y, int w) { fillRect(c, x, y, w, 9, FieldBg); }
+void field(Canvas& c, int x, int y, int w) {
+    fillRect(c, x, y, w, 9, FieldBg);
+}
 
 void fieldFrame(Canvas& c, int x, int y, int w, int h) {
     fillRect(c, x - 1, y - 1, w + 2, h + 2, col(Gold, 5));
@@ -54,7 +56,9 @@ Canvas resultsScreen() {
         for (int y = 44; y < 160; ++y)
             for (int x = X + 12; x < X + 99; ++x) {
                 bool edge = y == 44 || y == 159 || x == X + 12 || x == X + 98;
-                c.set(x, y, edge ? col(Ramps[j], 9) : shade({Ramps[j], 0, 4}, 0.5 - (y - 44) / 300.0, x, y));
+                c.set(x, y,
+                      edge ? col(Ramps[j], 9)
+                           : shade({Ramps[j], 0, 4}, 0.5 - (y - 44) / 300.0, x, y));
             }
         // a portrait: the master's head and shoulders in a round window
         Figure fig = drawFighter(fighterStyle(Who[j]), fighterPose(PoseId::Taunt), -1);
@@ -64,9 +68,11 @@ Canvas resultsScreen() {
                 int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
                 if (d2 > 400)
                     continue;
-                uint8_t v = d2 > 361 ? col(Gold, 10) : shadeSmooth({Dusk, 2, 12}, (y - cy + 20) / 40.0, x, y);
+                uint8_t v = d2 > 361 ? col(Gold, 10)
+                                     : shadeSmooth({Dusk, 2, 12}, (y - cy + 20) / 40.0, x, y);
                 if (d2 <= 361) {
-                    int sx = x - cx + fig.anchorX - fig.headX, sy = y - cy + fig.anchorY + fig.headY + 12;
+                    int sx = x - cx + fig.anchorX - fig.headX,
+                        sy = y - cy + fig.anchorY + fig.headY + 12;
                     uint8_t f = fig.sprite.get(sx, sy);
                     if (f)
                         v = f;
@@ -163,7 +169,8 @@ std::vector<uint8_t> buildFinaleScene() {
         };
         for (int k = 0; k < 4; ++k)
             add({place(shadow, 160, GroundY, 1), place(guardS, 160, GroundY, 5)}, 0);
-        std::vector<WriterPlacement> base = {place(shadow, 160, GroundY, 1), place(victoryS, 160, GroundY, 5)};
+        std::vector<WriterPlacement> base = {place(shadow, 160, GroundY, 1),
+                                             place(victoryS, 160, GroundY, 5)};
         const int ys[] = {-30, -12, 2, 8, 6};
         for (int y : ys) {
             auto items = base;
@@ -187,7 +194,8 @@ std::vector<uint8_t> buildFinaleScene() {
         int f0 = -1, n = 0;
         const int ys[] = {-62, -40, -18, 4, 14, 18, 17, 18};
         for (int y : ys) {
-            int fr = frame(b, {place(board, 84, y, 5), place(kneel, 44, y + 56, 6)}, y == 18 && n == 5 ? 12 : 0);
+            int fr = frame(b, {place(board, 84, y, 5), place(kneel, 44, y + 56, 6)},
+                           y == 18 && n == 5 ? 12 : 0);
             if (f0 < 0)
                 f0 = fr;
             ++n;

@@ -17,15 +17,15 @@ bool glyphPixel(char ch, int x, int y);
 // Width in pixels of a line of text at the given scale.
 int textWidth(const std::string& text, int scale = 1);
 // Plain text in one colour; a shadow colour (0 for none) one pixel down-right.
-void drawText(Canvas& c, int x, int y, const std::string& text, uint8_t colour,
-              uint8_t shadow = 0, int scale = 1);
+void drawText(Canvas& c, int x, int y, const std::string& text, uint8_t colour, uint8_t shadow = 0,
+              int scale = 1);
 // Centred on column cx.
 void drawTextCentred(Canvas& c, int cx, int y, const std::string& text, uint8_t colour,
                      uint8_t shadow = 0, int scale = 1);
 // Headline text: each glyph pixel a scale x scale block shaded top to bottom through the
 // material, with a dark outline and a drop shadow.
-void drawHeadline(Canvas& c, int x, int y, const std::string& text, int scale,
-                  const Material& m, uint8_t outlineColour);
+void drawHeadline(Canvas& c, int x, int y, const std::string& text, int scale, const Material& m,
+                  uint8_t outlineColour);
 void drawHeadlineCentred(Canvas& c, int cx, int y, const std::string& text, int scale,
                          const Material& m, uint8_t outlineColour);
 

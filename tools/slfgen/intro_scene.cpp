@@ -23,12 +23,21 @@ struct Intro {
 };
 
 const Intro Intros[3] = {
-    {Fighter::Daro, "DARO", "the dune nomad",
-     {"He has crossed the sand sea", "forty times and never lost", "his way. Or a fight. Yet."}, Orange},
-    {Fighter::Rokka, "ROKKA", "the quarryman",
-     {"Breaks stone with bare fists.", "Slow to anger, slower to", "fall. Do not trade blows."}, Olive},
-    {Fighter::Briga, "BRIGA", "warden of the bridge",
-     {"Nobody crosses the bridge at", "dusk without her leave. She", "strikes before you blink."}, Purple},
+    {Fighter::Daro,
+     "DARO",
+     "the dune nomad",
+     {"He has crossed the sand sea", "forty times and never lost", "his way. Or a fight. Yet."},
+     Orange},
+    {Fighter::Rokka,
+     "ROKKA",
+     "the quarryman",
+     {"Breaks stone with bare fists.", "Slow to anger, slower to", "fall. Do not trade blows."},
+     Olive},
+    {Fighter::Briga,
+     "BRIGA",
+     "warden of the bridge",
+     {"Nobody crosses the bridge at", "dusk without her leave. She", "strikes before you blink."},
+     Purple},
 };
 
 Canvas introBoard(const Intro& in) {

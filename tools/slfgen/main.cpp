@@ -7,8 +7,8 @@
 
 #include "fight_scene.h"
 #include "finale_scene.h"
-#include "preview.h"
 #include "intro_scene.h"
+#include "preview.h"
 #include "title_scene.h"
 
 namespace {

@@ -10,28 +10,30 @@
 namespace gen {
 
 enum Ramp : uint8_t {
-    Grey = 0,     // 0 black, 1 outline, up to white
+    Grey = 0, // 0 black, 1 outline, up to white
     Skin = 16,
-    Blue = 32,    // the hero's cloth
+    Blue = 32, // the hero's cloth
     Red = 48,
-    Orange = 64,  // the nomad's robe
-    Olive = 80,   // the miner's cloth
-    Purple = 96,  // the duelist's cloak
+    Orange = 64, // the nomad's robe
+    Olive = 80,  // the miner's cloth
+    Purple = 96, // the duelist's cloak
     Gold = 112,
-    Sky = 128,    // noon sky
+    Sky = 128, // noon sky
     Sand = 144,
     Canyon = 160, // red rock
     Dusk = 176,   // evening sky, violet to amber
     Wood = 192,
     Green = 208,
-    Fire = 224,   // dark red to white heat
-    Steel = 240,  // cool blue-grey: night, iron, stone shadow
+    Fire = 224,  // dark red to white heat
+    Steel = 240, // cool blue-grey: night, iron, stone shadow
 };
 
 constexpr uint8_t Outline = 1;
 
 // Colour n (0-15) of a ramp.
-constexpr uint8_t col(Ramp r, int n) { return uint8_t(r + (n < 0 ? 0 : n > 15 ? 15 : n)); }
+constexpr uint8_t col(Ramp r, int n) {
+    return uint8_t(r + (n < 0 ? 0 : n > 15 ? 15 : n));
+}
 
 // Fills 768 bytes with the palette (6-bit components).
 void makePalette(uint8_t* palette);

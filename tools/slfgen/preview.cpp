@@ -18,8 +18,10 @@ void writePoseSheet(const char* dir) {
     Canvas sheet(cellW * n, cellH * 4, col(Sky, 9));
     for (int fi = 0; fi < 4; ++fi)
         for (int pi = 0; pi < n; ++pi) {
-            Figure fig = drawFighter(fighterStyle(Fighter(fi)), fighterPose(PoseId(pi)), fi == 0 ? 1 : -1);
-            blit(sheet, fig.sprite, pi * cellW + cellW / 2 - fig.anchorX, fi * cellH + 120 - fig.anchorY);
+            Figure fig =
+                drawFighter(fighterStyle(Fighter(fi)), fighterPose(PoseId(pi)), fi == 0 ? 1 : -1);
+            blit(sheet, fig.sprite, pi * cellW + cellW / 2 - fig.anchorX,
+                 fi * cellH + 120 - fig.anchorY);
         }
     std::string path = std::string(dir) + "/poses.png";
     capture::writeIndexedPng(path.c_str(), sheet.w, sheet.h, sheet.px.data(), pal8);

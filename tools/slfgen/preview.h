@@ -5,4 +5,4 @@ namespace gen {
 void writePoseSheet(const char* dir);
 // The results screen with the default table and a sample fight written into its fields.
 void writeResultsPreview(const char* dir);
-}
+} // namespace gen

@@ -13,12 +13,20 @@ const double Pi = 3.14159265358979323846;
 struct V {
     double x, y;
 };
-V add(V a, V b) { return {a.x + b.x, a.y + b.y}; }
-V scale(V a, double s) { return {a.x * s, a.y * s}; }
+V add(V a, V b) {
+    return {a.x + b.x, a.y + b.y};
+}
+V scale(V a, double s) {
+    return {a.x * s, a.y * s};
+}
 
 // Direction of a limb at angle a (degrees from straight down, positive forward).
-V down(double a, int f) { return {std::sin(a * Pi / 180) * f, std::cos(a * Pi / 180)}; }
-V up(double a, int f) { return {std::sin(a * Pi / 180) * f, -std::cos(a * Pi / 180)}; }
+V down(double a, int f) {
+    return {std::sin(a * Pi / 180) * f, std::cos(a * Pi / 180)};
+}
+V up(double a, int f) {
+    return {std::sin(a * Pi / 180) * f, -std::cos(a * Pi / 180)};
+}
 
 Material darker(Material m, int by) {
     m.hi = m.hi - by < m.lo + 1 ? m.lo + 1 : m.hi - by;
@@ -105,7 +113,7 @@ void drawTorso(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int 
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             double px = x + 0.5 - base.x, py = y + 0.5 - base.y;
-            double along = px * t.x + py * t.y; // pixels up the torso from its base
+            double along = px * t.x + py * t.y;          // pixels up the torso from its base
             double across = (px * -t.y + py * t.x) * -f; // positive toward the front
             if (along < -3 || along > len + 2)
                 continue;
@@ -114,7 +122,8 @@ void drawTorso(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int 
             double shape = a < 0.55 ? a / 0.55 : 1.0;
             double r = s.waistR + (s.chestR - s.waistR) * shape * shape * (3 - 2 * shape);
             if (along > len - 4)
-                r *= std::sqrt(std::max(0.0, 1 - (along - (len - 4)) / 6.0 * (along - (len - 4)) / 6.0));
+                r *= std::sqrt(
+                    std::max(0.0, 1 - (along - (len - 4)) / 6.0 * (along - (len - 4)) / 6.0));
             if (along < 0)
                 r *= std::sqrt(std::max(0.0, 1 - along * along / 9.0));
             // a little belly at the front, a flatter back
@@ -126,7 +135,8 @@ void drawTorso(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int 
             double nz = std::sqrt(std::max(0.0, 1 - nx * nx));
             // normal in screen space: across the torso axis
             double sx = nx * -t.y * -f, sy = nx * t.x * -f;
-            double b = 0.22 + 0.78 * std::max(0.0, sx * -0.48 + sy * -0.62 + nz * 0.62 + 0.1 * (a - 0.5));
+            double b =
+                0.22 + 0.78 * std::max(0.0, sx * -0.48 + sy * -0.62 + nz * 0.62 + 0.1 * (a - 0.5));
             if (std::fabs(across) > rr - 1)
                 b *= 0.45;
             const Material* m = &s.top;
@@ -135,7 +145,8 @@ void drawTorso(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int 
                 m = &s.pants;
             else if (along < belt1)
                 m = &s.accent;
-            else if (s.vNeck && along > len - 10 && across > 0 && across < (along - (len - 10)) * 0.7)
+            else if (s.vNeck && along > len - 10 && across > 0 &&
+                     across < (along - (len - 10)) * 0.7)
                 m = &s.skin;
             if (s.bareUpperArms && !s.vNeck && along > len - 3)
                 m = &s.skin;
@@ -151,11 +162,17 @@ void drawRobe(Canvas& c, const Style& s, const Skeleton& k, int f) {
     V w0 = add(k.hip, {-s.waistR * f, -4}), w1 = add(k.hip, {s.waistR * f, -4});
     V kf = add(k.hipF, add(scale(add(k.kneeF, scale(k.hipF, -1)), 0.8), {3.0 * f, 2}));
     V kb = add(k.hipB, add(scale(add(k.kneeB, scale(k.hipB, -1)), 0.8), {-3.0 * f, 2}));
-    std::vector<Pt> pts = {{w0.x, w0.y}, {w1.x, w1.y}, {kf.x, kf.y}, {(kf.x + kb.x) / 2, (kf.y + kb.y) / 2 + 2}, {kb.x, kb.y}};
+    std::vector<Pt> pts = {{w0.x, w0.y},
+                           {w1.x, w1.y},
+                           {kf.x, kf.y},
+                           {(kf.x + kb.x) / 2, (kf.y + kb.y) / 2 + 2},
+                           {kb.x, kb.y}};
     polygon(c, pts, darker(s.top, 1), 0.6, -0.2);
     // hem
-    line(c, int(kf.x), int(kf.y), int((kf.x + kb.x) / 2), int((kf.y + kb.y) / 2 + 2), col(s.accent.ramp, 7));
-    line(c, int((kf.x + kb.x) / 2), int((kf.y + kb.y) / 2 + 2), int(kb.x), int(kb.y), col(s.accent.ramp, 6));
+    line(c, int(kf.x), int(kf.y), int((kf.x + kb.x) / 2), int((kf.y + kb.y) / 2 + 2),
+         col(s.accent.ramp, 7));
+    line(c, int((kf.x + kb.x) / 2), int((kf.y + kb.y) / 2 + 2), int(kb.x), int(kb.y),
+         col(s.accent.ramp, 6));
 }
 
 void drawScarf(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int f) {
@@ -179,7 +196,9 @@ void drawHead(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int f
             double v = (-dx * f * sa + dy * ca) / r;
             double d2 = u * u + v * v;
             // jaw: the face reaches a little further forward and down
-            bool inFace = d2 <= 1 || (u > 0 && v > 0 && (u * 0.9) * (u * 0.9) + (v * 0.85) * (v * 0.85) <= 1.05 && v < 1.05);
+            bool inFace =
+                d2 <= 1 || (u > 0 && v > 0 &&
+                            (u * 0.9) * (u * 0.9) + (v * 0.85) * (v * 0.85) <= 1.05 && v < 1.05);
             if (!inFace)
                 continue;
             double nz = std::sqrt(std::max(0.0, 1 - std::min(d2, 1.0)));

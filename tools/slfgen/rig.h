@@ -28,21 +28,21 @@ struct Style {
     double upperArm = 17, foreArm = 16, armR = 3.9, foreR = 3.3, handR = 3.5;
     double thigh = 24, shin = 24, thighR = 5.6, shinR = 4.2, footLen = 9;
     Material skin{Skin, 2, 14};
-    Material top{Blue, 2, 14};     // torso cloth
-    Material sleeve{Blue, 2, 14};  // upper arms
+    Material top{Blue, 2, 14};    // torso cloth
+    Material sleeve{Blue, 2, 14}; // upper arms
     bool bareForearms = true;
     bool bareUpperArms = false;
     Material pants{Blue, 1, 12};
-    Material accent{Red, 2, 13};   // belt, headband, wraps
+    Material accent{Red, 2, 13}; // belt, headband, wraps
     Material hair{Steel, 0, 7};
     Material feet{Skin, 2, 12};
     Material hands{Skin, 2, 14};
     Headwear headwear = Headwear::Headband;
-    bool vNeck = true;     // skin showing at the collar
-    bool robe = false;     // cloth skirt to the knees
-    bool mask = false;     // cloth over the lower face
+    bool vNeck = true; // skin showing at the collar
+    bool robe = false; // cloth skirt to the knees
+    bool mask = false; // cloth over the lower face
     bool beard = false;
-    bool scarf = false;    // a long scarf trailing from the neck
+    bool scarf = false; // a long scarf trailing from the neck
     bool shoulderPads = false;
     Material pad{Steel, 2, 13};
 };

@@ -58,15 +58,19 @@ Canvas titleBackground() {
         }
     for (int layer = 0; layer < 2; ++layer)
         for (int x = 0; x < ViewW; ++x) {
-            double h = 70 + layer * 16 - 26 * fbm(x * 0.012 + layer, layer * 2.0, 73 + uint32_t(layer), 4);
+            double h =
+                70 + layer * 16 - 26 * fbm(x * 0.012 + layer, layer * 2.0, 73 + uint32_t(layer), 4);
             for (int y = int(h); y < ViewH; ++y)
-                c.set(x, y, shade({Steel, 0, 4}, 0.5 - layer * 0.3 + 0.2 * fbm(x * 0.1, y * 0.1, 74, 2), x, y));
+                c.set(x, y,
+                      shade({Steel, 0, 4}, 0.5 - layer * 0.3 + 0.2 * fbm(x * 0.1, y * 0.1, 74, 2),
+                            x, y));
         }
     // the stone floor of the ring, with torchlight on it
     for (int y = 112; y < ViewH; ++y)
         for (int x = 0; x < ViewW; ++x) {
             double glow = std::exp(-std::pow((x - 160) / 120.0, 2));
-            double t = 0.25 + 0.35 * glow + 0.15 * fbm(x * 0.1, y * 0.3, 75, 2) + (y < 115 ? 0.2 : 0);
+            double t =
+                0.25 + 0.35 * glow + 0.15 * fbm(x * 0.1, y * 0.3, 75, 2) + (y < 115 ? 0.2 : 0);
             uint8_t v = shade({Canyon, 1, 9}, t, x, y);
             if ((x + (y / 6) * 9) % 26 == 0 || y % 6 == 0)
                 v = col(Canyon, 1);
@@ -100,7 +104,8 @@ Canvas storyBoard() {
                            "and the courage of a beginner."};
     Canvas c = textPanel(232, 99, col(Gold, 8));
     for (int i = 0; i < 8; ++i)
-        drawTextCentred(c, 116, 6 + i * 11, lines[i], col(i == 5 ? Gold : Grey, i == 5 ? 14 : 13), Outline);
+        drawTextCentred(c, 116, 6 + i * 11, lines[i], col(i == 5 ? Gold : Grey, i == 5 ? 14 : 13),
+                        Outline);
     return c;
 }
 
@@ -120,7 +125,9 @@ Canvas menuHighlight(int i, bool flash) {
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
             bool edge = y == 0 || y == c.h - 1 || x == 0 || x == c.w - 1;
-            c.set(x, y, edge ? col(Gold, flash ? 15 : 11) : shade({Red, 1, 6}, 0.8 - double(y) / c.h * 0.5, x, y));
+            c.set(x, y,
+                  edge ? col(Gold, flash ? 15 : 11)
+                       : shade({Red, 1, 6}, 0.8 - double(y) / c.h * 0.5, x, y));
         }
     drawText(c, 17, 2, MenuLines[i], col(Gold, flash ? 15 : 14), Outline);
     // a pointer at the left of the entry
@@ -206,7 +213,9 @@ std::vector<uint8_t> buildTitleScene() {
     Sprite figures[4];
     const Fighter who[4] = {Fighter::Daro, Fighter::Rokka, Fighter::Briga, Fighter::Renn};
     for (int i = 0; i < 4; ++i) {
-        Figure fig = drawFighter(fighterStyle(who[i]), fighterPose(i == 3 ? PoseId::Victory : PoseId::Guard), i == 3 ? 1 : -1);
+        Figure fig =
+            drawFighter(fighterStyle(who[i]), fighterPose(i == 3 ? PoseId::Victory : PoseId::Guard),
+                        i == 3 ? 1 : -1);
         figures[i] = addSprite(b, fig.sprite, fig.anchorX, fig.anchorY);
     }
     Canvas board = menuBoard();
@@ -225,7 +234,8 @@ std::vector<uint8_t> buildTitleScene() {
         int f0 = -1, n = 0;
         for (int i = 0; i < 3; ++i) {
             std::vector<WriterPlacement> items;
-            items.push_back(place(i == 0 ? flashes[entry] : highlights[entry], MenuX + 5, MenuY + 5 + entry * EntryH, 10));
+            items.push_back(place(i == 0 ? flashes[entry] : highlights[entry], MenuX + 5,
+                                  MenuY + 5 + entry * EntryH, 10));
             items.push_back(place(shadowS, 262, 126, 1));
             items.push_back(place(figures[entry], 262 + (i == 0 ? 6 : i == 1 ? 2 : 0), 126, 5));
             int fr = frame(b, items, i == 0 ? 8 : 0);
