@@ -2,10 +2,12 @@
 //
 // Images are laid out left to right in rows, each under a label with its number and size, at a
 // whole-number scale. Palette index 0, transparent in every sprite, shows as a dark checkerboard
-// unless --opaque asks for its palette colour. Images that share one record say so in the label.
+// unless --opaque asks for its palette colour. Images that share one record say so in the label;
+// Images that only placements show follow the image table, labelled by their offset.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,8 @@ const uint8_t Back[3] = {24, 24, 32}, Text[3] = {236, 236, 220}, Frame[3] = {96,
               CheckA[3] = {44, 44, 52}, CheckB[3] = {60, 60, 70};
 
 struct Cell {
-    int image, x, y, w, h; // w, h: the drawn size
+    uint32_t position; // of the Image in the loaded bytes
+    int x, y, w, h;    // w, h: the drawn size
     std::string label;
 };
 
@@ -55,9 +58,13 @@ int cmdSheet(int argc, char** argv) {
     int widest = 0;
     for (int i = 0; i < scene.imageCount; ++i)
         widest = std::max(widest, int(sceneImage(scene, i).width()) * s);
+    for (int i = 0; i < scene.placementRecords; ++i)
+        widest = std::max(widest, int(imageAt(scene, scene.placements[i].image).width()) * s);
     int sheetWidth = std::min(std::max(960, widest + 2 * Pad + 2), 8192);
     std::vector<Cell> cells;
     int x = Pad, y = Pad, rowHeight = 0;
+    // The image table first, then the Images only placements show, by their offset.
+    std::vector<std::pair<uint32_t, std::string>> shown;
     for (int i = 0; i < scene.imageCount; ++i) {
         Image im = sceneImage(scene, i);
         char label[64];
@@ -69,15 +76,31 @@ int cmdSheet(int argc, char** argv) {
             std::snprintf(label, sizeof label, "%d: %dx%d =%d", i, im.width(), im.height(), shared);
         else
             std::snprintf(label, sizeof label, "%d: %dx%d", i, im.width(), im.height());
+        shown.emplace_back(scene.imageEntries[i], label);
+    }
+    std::set<uint32_t> placed;
+    for (int i = 0; i < scene.placementRecords; ++i)
+        placed.insert(scene.placements[i].image);
+    for (int i = 0; i < scene.imageCount; ++i)
+        placed.erase(scene.imageEntries[i]);
+    for (uint32_t position : placed) {
+        Image im = imageAt(scene, position);
+        char label[64];
+        std::snprintf(label, sizeof label, "@%u: %dx%d", position - scene.dataSection, im.width(),
+                      im.height());
+        shown.emplace_back(position, label);
+    }
+    for (const auto& [position, label] : shown) {
+        Image im = imageAt(scene, position);
         int w = std::min(int(im.width()) * s, sheetWidth - 2 * Pad - 2);
         int h = std::min(int(im.height()) * s, 4096);
-        int cellWidth = std::max(w + 2, labelWidth(label, LabelScale));
+        int cellWidth = std::max(w + 2, labelWidth(label.c_str(), LabelScale));
         if (x > Pad && x + cellWidth > sheetWidth - Pad) {
             x = Pad;
             y += rowHeight + Pad;
             rowHeight = 0;
         }
-        cells.push_back(Cell{i, x, y, w, h, label});
+        cells.push_back(Cell{position, x, y, w, h, label});
         x += cellWidth + Pad;
         rowHeight = std::max(rowHeight, LabelHeight + h + 2);
     }
@@ -93,7 +116,7 @@ int cmdSheet(int argc, char** argv) {
             std::memcpy(&rgb[(size_t(py) * sheetWidth + px) * 3], colour, 3);
     };
     for (const Cell& c : cells) {
-        Image im = sceneImage(scene, c.image);
+        Image im = imageAt(scene, c.position);
         drawLabel(rgb.data(), sheetWidth, sheetHeight, c.x, c.y, c.label.c_str(), LabelScale, Text);
         int top = c.y + LabelHeight;
         for (int px = 0; px < c.w + 2; ++px) {
@@ -117,6 +140,7 @@ int cmdSheet(int argc, char** argv) {
         std::fprintf(stderr, "slftool: cannot write %s\n", argv[1]);
         return 1;
     }
-    std::printf("%d images on a %d x %d sheet\n", scene.imageCount, sheetWidth, sheetHeight);
+    std::printf("%d images (%zu only placed) on a %d x %d sheet\n", scene.imageCount, placed.size(),
+                sheetWidth, sheetHeight);
     return 0;
 }
