@@ -142,6 +142,8 @@ void FightBot::typeKey(const char* name, uint64_t micros) {
 
 void FightBot::answer() {
     char a = answered < answers.size() ? answers[answered] : 'n';
+    if (style == Style::Random)
+        a = 'y';
     ++answered;
     char name[2] = {a, 0};
     typeKey(name, soon());
@@ -159,7 +161,36 @@ std::string FightBot::script() const {
     return s;
 }
 
+uint32_t FightBot::nextRandomKey() {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return seed;
+}
+
+// Space and the Shift keys go down and up at random, now and then Alt; Esc very rarely.
+void FightBot::randomFrame(const std::string& line) {
+    bool over = traceNumber(line, "playerEnergy") == 0 || traceNumber(line, "opponentEnergy") == 0;
+    uint32_t r = nextRandomKey();
+    if (r % 5 == 0)
+        key("space", space = !space);
+    if ((r >> 4) % 5 == 0)
+        key("lshift", left = !left);
+    if ((r >> 8) % 5 == 0)
+        key("rshift", right = !right);
+    if ((r >> 12) % 97 == 0 || alt)
+        key("alt", alt = !alt);
+    if (!over && (r >> 20) % 4001 == 0) {
+        key("esc", true);
+        key("esc", false);
+    }
+}
+
 void FightBot::fightFrame(const std::string& line) {
+    if (style == Style::Random) {
+        randomFrame(line);
+        return;
+    }
     bool over = traceNumber(line, "playerEnergy") == 0 || traceNumber(line, "opponentEnergy") == 0;
     bool wantLeft = false, wantSpace = false, wantEsc = false;
     if (!over && style == Style::Win) {

@@ -35,9 +35,10 @@ ProgramRun runProgram(const std::string& dataDir, const std::string& scriptText,
                       const std::vector<std::string>& extraArgs = {});
 
 // A player for the fixture and the real fights: skips the scroll, picks an opponent in the menu,
-// fights by the trace (or stands still, or gives up), types a name and answers the questions.
+// fights by the trace (or stands still, gives up, or holds random keys), types a name and answers
+// the questions (the random player always answers "y").
 struct FightBot {
-    enum class Style { Win, StandStill, GiveUp };
+    enum class Style { Win, StandStill, GiveUp, Random };
     int opponent = 0;
     Style style = Style::Win;
     std::string name = "bob";          // typed when a record is made
@@ -49,6 +50,7 @@ struct FightBot {
 
     // Counts, for the tests.
     int wins = 0, defeats = 0;
+    uint32_t seed = 1; // for the random style
 
   private:
     struct Byte {
@@ -57,13 +59,15 @@ struct FightBot {
     };
     std::vector<Byte> typed;
     bool menuDone = false, scrollSkipped = false, inFinale = false, nameTyped = false;
-    bool left = false, right = false, space = false;
+    bool left = false, right = false, space = false, alt = false;
     size_t answered = 0;
     void send(uint64_t micros, const std::vector<uint8_t>& bytes);
     void key(const char* name, bool down);
     void typeKey(const char* name, uint64_t micros);
     void answer();
     void fightFrame(const std::string& line);
+    void randomFrame(const std::string& line);
+    uint32_t nextRandomKey();
 };
 
 // The value of a number field of a trace line ("playerEnergy": 31 → 31); fallback if absent.
