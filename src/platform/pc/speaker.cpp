@@ -2,9 +2,12 @@
 // backend's listener that makes sound of them.
 #include "platform/pc/speaker.h"
 
+#include <atomic>
+
 namespace {
 uint8_t port61 = 0x30;
 pc::SpeakerListener listener = nullptr;
+std::atomic<uint64_t> samplesPlayed{0}, lateWrites{0}, lostWrites{0};
 } // namespace
 
 namespace pc {
@@ -27,6 +30,16 @@ void speakerListen(SpeakerListener l) {
 }
 SpeakerListener speakerListener() {
     return listener;
+}
+
+SpeakerStats speakerStats() {
+    return SpeakerStats{samplesPlayed.load(), lateWrites.load(), lostWrites.load()};
+}
+
+void speakerAddStats(const SpeakerStats& more) {
+    samplesPlayed += more.samplesPlayed;
+    lateWrites += more.lateWrites;
+    lostWrites += more.lostWrites;
 }
 
 } // namespace pc

@@ -21,4 +21,14 @@ using SpeakerListener = void (*)(uint64_t micros, uint16_t port, uint8_t value);
 void speakerListen(SpeakerListener listener);
 SpeakerListener speakerListener();
 
+// How a backend that plays in real time keeps up, for the tools to report. The audio thread
+// adds to these; any thread may read them.
+struct SpeakerStats {
+    uint64_t samplesPlayed; // samples given to the sound device
+    uint64_t lateWrites;    // arrived after their samples had gone; played at once instead
+    uint64_t lostWrites;    // found the queue to the audio thread full
+};
+SpeakerStats speakerStats();
+void speakerAddStats(const SpeakerStats& more);
+
 } // namespace pc
