@@ -2,7 +2,9 @@
 // upper left, textures from seeded noise.
 #include "arenas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace gen {
 namespace {
@@ -52,31 +54,46 @@ Canvas dunesArena() {
         for (int y = int(h); y < 80; ++y)
             c.set(x, y, shadeSmooth({Sky, 5, 11}, 0.4 + 0.3 * (y - h) / 15.0, x, y));
     }
-    // three layers of dunes, each nearer one lower, larger and warmer
-    struct Layer {
-        double base, amp, freq, phase;
-        int lo, hi;
+    // three rows of dunes, each nearer row lower, larger and warmer. Every dune has a long
+    // windward slope toward the sun (lit) and a steep lee face (in shadow), split by a crest.
+    struct Dune {
+        double cx, cy, wl, wr;
     };
-    const Layer layers[] = {
-        {74, 7, 0.018, 1.0, 6, 12}, {88, 10, 0.012, 3.0, 5, 13}, {104, 9, 0.009, 5.0, 4, 14}};
-    for (const Layer& L : layers) {
+    struct Row {
+        int lo, hi;
+        double floor;
+        std::vector<Dune> dunes;
+    };
+    const Row rows[] = {
+        {7, 12, 84, {{30, 70, 60, 30}, {120, 66, 70, 34}, {205, 71, 50, 26}, {300, 64, 80, 40}}},
+        {5, 13, 100, {{-10, 80, 60, 40}, {80, 76, 80, 44}, {190, 82, 70, 36}, {276, 74, 70, 50}}},
+        {4, 14, 116, {{40, 94, 90, 60}, {170, 98, 100, 50}, {300, 92, 90, 60}}},
+    };
+    for (const Row& r : rows)
         for (int x = 0; x < ViewW; ++x) {
-            auto ridge = [&](double xx) {
-                return L.base - L.amp * (0.6 * std::sin(xx * L.freq * 6.2832 + L.phase) +
-                                         0.4 * std::sin(xx * L.freq * 2.7 * 6.2832 + L.phase * 2));
-            };
-            double h = ridge(x);
-            double slope = ridge(x + 1) - ridge(x - 1);
-            for (int y = int(h); y < ViewH; ++y) {
-                // the face toward the sun (the left) is bright, the lee side in shadow
-                double depth = (y - h) / 30.0;
-                double t = 0.62 + slope * 0.6 - depth * 0.25;
-                if (y - h < 1.2)
-                    t = slope < 0 ? 0.95 : 0.5; // the crest catches the light
-                c.set(x, y, shade({Sand, L.lo, L.hi}, t, x, y));
+            double top = r.floor;
+            double crestX = 0, left = 0;
+            for (const Dune& d : r.dunes) {
+                double dx = x - d.cx;
+                double u = dx < 0 ? -dx / d.wl : dx / d.wr;
+                double y = d.cy + (r.floor - d.cy) * std::pow(std::min(u, 1.0), dx < 0 ? 1.7 : 1.15);
+                if (y < top) {
+                    top = y;
+                    crestX = d.cx;
+                    left = dx < 0 ? 1 : 0;
+                }
+            }
+            for (int y = int(top); y < ViewH; ++y) {
+                double depth = (y - top) / 26.0;
+                double t = left ? 0.78 - depth * 0.25 : 0.3 - depth * 0.1;
+                if (std::fabs(x - crestX) < 1.0 && y - top < 4)
+                    t = 0.95; // the crest catches the light
+                if (y - top < 1.0)
+                    t += 0.12;
+                t += 0.06 * (fbm(x * 0.08, y * 0.3, 5, 2) - 0.5);
+                c.set(x, y, shade({Sand, r.lo, r.hi}, t, x, y));
             }
         }
-    }
     // the arena floor: flat sand with wind ripples
     for (int y = 112; y < ViewH; ++y)
         for (int x = 0; x < ViewW; ++x) {
@@ -110,17 +127,6 @@ Canvas dunesArena() {
             if ((x > 14 && x < 30) || (x > 262 && x < 304))
                 if (y >= 100 - int(2 * std::sin(x * 0.4)))
                     c.set(x, y, shade({Sand, 5, 13}, 0.55, x, y));
-    // sun-bleached ribs of a long-dead beast
-    for (int i = 0; i < 5; ++i) {
-        int bx = 40 + i * 6;
-        for (int j = 0; j < 9; ++j) {
-            int x = bx + int(3 * std::sin(j * 0.35));
-            c.set(x, 118 - j, col(Grey, 13 - j / 3));
-            c.set(x + 1, 118 - j, col(Grey, 9));
-        }
-    }
-    for (int x = 36; x < 72; ++x)
-        c.set(x, 119, col(Grey, 10));
     // scattered pebbles
     Rng rng(11);
     for (int i = 0; i < 60; ++i) {

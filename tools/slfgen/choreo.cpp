@@ -22,8 +22,8 @@ void initStage(Stage& st, Builder& b, Fighter opponent, uint8_t shadowColour) {
     st.smallHit = addSprite(b, sm, 7, 7);
     Canvas bl = blockSpark(7);
     st.block = addSprite(b, bl, 7, 7);
-    Canvas gl = blockSpark(4);
-    st.glint = addSprite(b, gl, 4, 4);
+    Canvas gl = blockSpark(8);
+    st.glint = addSprite(b, gl, 8, 8);
 }
 
 const Sprite& poseSprite(Stage& st, Troupe& t, PoseId id) {
@@ -77,7 +77,7 @@ int beatFrames(Stage& st, const std::vector<Beat>& beats, int* count,
                 place(poseSprite(st, st.opp, bt.opp), bt.ox, st.groundY + bt.oppDy, 10));
             items.push_back(
                 place(poseSprite(st, st.hero, bt.hero), bt.hx, st.groundY + bt.heroDy, 12));
-            if (bt.spark != SparkKind::None && i < 2) {
+            if (bt.spark != SparkKind::None && (i < 2 || bt.spark == SparkKind::Glint)) {
                 int x, y;
                 sparkPoint(st, bt, &x, &y);
                 const Sprite& s = bt.spark == SparkKind::Hit        ? st.hit

@@ -13,11 +13,15 @@
 namespace gen {
 namespace {
 
-const int HeroHome = 116, OppHome = 204;
+// Home places on guard, and the places of the close exchange (both 54 pixels apart, the
+// reach of a blow).
+const int HeroHome = 106, OppHome = 214;
+const int HeroClose = 133, OppClose = 187;
+const int Reach = 52;
 
 using P = PoseId;
 
-// Stretches a middle beat so the whole list has exactly `total` frames.
+// Stretches one beat so the whole list has exactly `total` frames.
 void fit(std::vector<Beat>& beats, size_t stretch, int total) {
     int sum = 0;
     for (const Beat& b : beats)
@@ -38,11 +42,13 @@ Beat spark(Beat b, SparkKind k, SparkAt at) {
     return b;
 }
 
-// The opponent's approach during an attack: a few frames of steps from home toward the hero.
-void approach(std::vector<Beat>& out, P heroPose, P oppPose, int from, int to, int frames) {
+// A shuffle forward: one beat a frame, stepping and settling in turn.
+void advance(std::vector<Beat>& out, bool heroMoves, P still, int stillX, P settle, int from,
+             int to, int frames) {
     for (int i = 0; i < frames; ++i) {
         int x = from + (to - from) * (i + 1) / frames;
-        out.push_back(beat(heroPose, HeroHome, (i % 2) ? P::Step : oppPose, x, 1));
+        P moving = (i % 2 == 0) ? P::Step : settle;
+        out.push_back(heroMoves ? beat(moving, x, still, stillX, 1) : beat(still, stillX, moving, x, 1));
     }
 }
 
@@ -54,25 +60,33 @@ std::vector<Beat> idle() {
             beat(P::Guard, HeroHome, P::GuardBreath, OppHome, 2)};
 }
 
-// The guard: the opponent's blow meets the hero's raised arms, and it steps back.
+// The guard: the opponent's blow meets the hero's raised arms, and it steps back home.
 std::vector<Beat> guard() {
-    return {spark(beat(P::Block, HeroHome - 2, P::Punch, OppHome - 34, 2, 12), SparkKind::Block,
-                  SparkAt::OppHand),
-            beat(P::Block, HeroHome - 3, P::Guard, OppHome - 16, 2),
-            beat(P::Block, HeroHome - 2, P::Guard, OppHome - 6, 2),
+    const int ox = HeroHome + Reach;
+    return {spark(beat(P::Block, HeroHome - 2, P::Punch, ox, 2, 12), SparkKind::Block, SparkAt::OppHand),
+            beat(P::Block, HeroHome - 4, P::PunchWind, ox + 14, 1),
+            beat(P::Block, HeroHome - 3, P::Step, ox + 30, 1),
+            beat(P::Block, HeroHome - 2, P::Guard, OppHome - 16, 1),
+            beat(P::Block, HeroHome - 1, P::Step, OppHome - 6, 1),
             beat(P::Block, HeroHome, P::GuardBreath, OppHome, 3)};
+}
+
+// The opponent's tell: three frames of wind-up with a glint, the window for a counter.
+void tell(std::vector<Beat>& b, P windUp, SparkAt where, int sound) {
+    for (int i = 0; i < 3; ++i) {
+        Beat t = spark(beat(P::Guard, HeroHome, windUp, OppHome + (i == 0 ? 0 : 2), 1, i == 0 ? sound : 0),
+                       SparkKind::Glint, where);
+        b.push_back(t);
+    }
 }
 
 // Opponent's punch (4): the tell, the approach, the blow on the hero.
 std::vector<Beat> punchAttack(int total) {
     std::vector<Beat> b;
-    b.push_back(spark(beat(P::Guard, HeroHome, P::PunchWind, OppHome, 1, 9), SparkKind::Glint,
-                      SparkAt::OppHand));
-    b.push_back(beat(P::Guard, HeroHome, P::PunchWind, OppHome, 2));
-    int steps = total - 5;
-    approach(b, P::Guard, P::PunchWind, OppHome, OppHome - 36, steps);
-    b.push_back(beat(P::Guard, HeroHome, P::Punch, OppHome - 44, 1, 6));
-    b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Punch, OppHome - 44, 1, 5), SparkKind::Hit,
+    tell(b, P::PunchWind, SparkAt::OppHand, 9);
+    advance(b, false, P::Guard, HeroHome, P::PunchWind, OppHome, HeroHome + Reach + 10, total - 5);
+    b.push_back(beat(P::Guard, HeroHome, P::Punch, HeroHome + Reach + 2, 1, 6));
+    b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Punch, HeroHome + Reach, 1, 5), SparkKind::Hit,
                       SparkAt::HeroHead));
     return b;
 }
@@ -80,97 +94,84 @@ std::vector<Beat> punchAttack(int total) {
 // Opponent's kick (5): the chambered knee is the tell.
 std::vector<Beat> kickAttack(int total) {
     std::vector<Beat> b;
-    b.push_back(spark(beat(P::Guard, HeroHome, P::KickChamber, OppHome, 1, 10), SparkKind::Glint,
-                      SparkAt::OppFoot));
-    b.push_back(beat(P::Guard, HeroHome, P::KickChamber, OppHome, 2));
-    approach(b, P::Guard, P::KickChamber, OppHome, OppHome - 30, total - 5);
-    b.push_back(beat(P::Guard, HeroHome, P::Kick, OppHome - 40, 1, 6));
-    b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Kick, OppHome - 40, 1, 5), SparkKind::Hit,
+    tell(b, P::KickChamber, SparkAt::OppFoot, 10);
+    advance(b, false, P::Guard, HeroHome, P::KickChamber, OppHome, HeroHome + Reach + 14, total - 5);
+    b.push_back(beat(P::Guard, HeroHome, P::Kick, HeroHome + Reach + 6, 1, 6));
+    b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Kick, HeroHome + Reach + 4, 1, 5), SparkKind::Hit,
                       SparkAt::HeroChest));
     return b;
 }
 
-// Counter to the punch (6): the hero parries and drives the opponent back.
+// Counter to the punch (6): the hero parries the coming blow and drives the opponent home.
 std::vector<Beat> punchCounter() {
-    return {spark(beat(P::Block, HeroHome, P::Punch, OppHome - 30, 1, 12), SparkKind::Block,
-                  SparkAt::HeroHand),
-            beat(P::PunchWind, HeroHome + 4, P::Reel, OppHome - 24, 1),
-            spark(beat(P::Punch, HeroHome + 12, P::Reel, OppHome - 14, 2, 8), SparkKind::Block,
-                  SparkAt::OppHead),
-            beat(P::Guard, HeroHome + 8, P::ReelBack, OppHome - 4, 2),
-            beat(P::Guard, HeroHome + 4, P::Guard, OppHome, 2),
-            beat(P::GuardBreath, HeroHome, P::Guard, OppHome, 1)};
+    const int ox = HeroHome + Reach + 14;
+    return {spark(beat(P::Block, HeroHome, P::Punch, ox, 1, 12), SparkKind::Block, SparkAt::HeroHand),
+            beat(P::PunchWind, HeroHome + 4, P::Reel, ox + 6, 1),
+            spark(beat(P::Punch, HeroHome + 16, P::Reel, ox + 10, 2, 8), SparkKind::Block, SparkAt::OppHead),
+            beat(P::Guard, HeroHome + 10, P::ReelBack, ox + 22, 2),
+            beat(P::Guard, HeroHome + 4, P::Step, OppHome - 8, 1),
+            beat(P::GuardBreath, HeroHome, P::Guard, OppHome, 2)};
 }
 
 // Counter to the kick (7): the hero checks the kick with his own.
 std::vector<Beat> kickCounter() {
-    return {beat(P::KickChamber, HeroHome, P::KickChamber, OppHome - 12, 1),
-            spark(beat(P::Kick, HeroHome + 6, P::KickChamber, OppHome - 16, 2, 11),
-                  SparkKind::Block, SparkAt::HeroFoot),
-            beat(P::KickChamber, HeroHome + 4, P::Reel, OppHome - 8, 2),
-            beat(P::Guard, HeroHome + 2, P::ReelBack, OppHome, 2),
+    const int ox = HeroHome + Reach + 20;
+    return {beat(P::KickChamber, HeroHome + 2, P::KickChamber, ox, 1),
+            spark(beat(P::Kick, HeroHome + 8, P::KickChamber, ox, 2, 11), SparkKind::Block, SparkAt::HeroFoot),
+            beat(P::KickChamber, HeroHome + 6, P::Reel, ox + 10, 2),
+            beat(P::Guard, HeroHome + 2, P::ReelBack, ox + 24, 2),
             beat(P::Guard, HeroHome, P::Guard, OppHome, 2)};
 }
 
-// The hero's strikes (0 punch, 1 kick): they reach the opponent's guard on the last frame.
-std::vector<Beat> punchStrike(int total) {
-    std::vector<Beat> b = {beat(P::PunchWind, HeroHome, P::Guard, OppHome, 1),
-                           beat(P::Step, HeroHome + 8, P::Guard, OppHome, 1),
-                           beat(P::Punch, HeroHome + 16, P::Block, OppHome, 1, 6)};
-    fit(b, 0, total);
-    return b;
-}
-std::vector<Beat> kickStrike(int total) {
-    std::vector<Beat> b = {beat(P::KickChamber, HeroHome, P::Guard, OppHome, 1),
-                           beat(P::KickChamber, HeroHome + 6, P::Guard, OppHome, 1),
-                           beat(P::Kick, HeroHome + 14, P::Block, OppHome, 1, 6)};
-    fit(b, 0, total);
+// The hero's strikes (0 punch, 1 kick): a lunge that reaches the opponent's guard on the last
+// frame; held to the end, it lands.
+std::vector<Beat> strike(bool kick, int total) {
+    std::vector<Beat> b;
+    P wind = kick ? P::KickChamber : P::PunchWind;
+    b.push_back(beat(wind, HeroHome, P::Guard, OppHome, 1));
+    int target = OppHome - Reach - (kick ? 6 : 0);
+    advance(b, true, P::Guard, OppHome, wind, HeroHome, target - 8, total - 2);
+    b.push_back(beat(kick ? P::Kick : P::Punch, target, P::Block, OppHome, 1, 6));
     return b;
 }
 
 // The exchange after a punch (2) or kick (3): the hero's blow lands first, then they trade
 // close in, and the opponent has the last word.
 std::vector<Beat> exchange(bool kicks, int total) {
-    const int hx = HeroHome + 10, ox = OppHome - 12;
     P heroBlow = kicks ? P::Kick : P::Punch;
     SparkAt heroAt = kicks ? SparkAt::OppChest : SparkAt::OppHead;
+    const int hx = HeroClose, ox = OppClose;
     std::vector<Beat> b;
-    b.push_back(spark(beat(heroBlow, HeroHome + 16, P::ReelBack, OppHome + 4, 1, 4), SparkKind::Hit,
-                      heroAt));
-    b.push_back(beat(kicks ? P::KickChamber : P::Guard, hx, P::Reel, OppHome, 1));
+    int landX = OppHome - Reach - (kicks ? 6 : 0);
+    b.push_back(spark(beat(heroBlow, landX, P::ReelBack, OppHome + 6, 1, 4), SparkKind::Hit, heroAt));
+    b.push_back(beat(kicks ? P::KickChamber : P::Guard, (landX + hx) / 2, P::Reel, (OppHome + ox) / 2 + 4, 1));
     // the trade: the opponent swings, the hero blocks; the hero swings, the opponent blocks
     const std::vector<Beat> trade = {
         beat(P::Guard, hx, P::PunchWind, ox, 1),
-        spark(beat(P::Block, hx - 2, P::Punch, ox - 6, 1, 12), SparkKind::Block, SparkAt::OppHand),
-        beat(P::PunchWind, hx, P::Guard, ox, 1),
-        spark(beat(kicks ? P::Kick : P::Hook, hx + 4, P::Block, ox + 2, 1, 13), SparkKind::Block,
+        spark(beat(P::Block, hx - 2, P::Punch, ox - 4, 1, 12), SparkKind::Block, SparkAt::OppHand),
+        beat(kicks ? P::KickChamber : P::PunchWind, hx, P::Guard, ox, 1),
+        spark(beat(kicks ? P::Kick : P::Hook, hx + 2, P::Block, ox + 2, 1, 13), SparkKind::Block,
               kicks ? SparkAt::HeroFoot : SparkAt::HeroHand),
     };
     int middle = total - 4;
     for (int i = 0; i < middle; ++i)
         b.push_back(trade[size_t(i % 4)]);
-    b.push_back(beat(P::Guard, hx, kicks ? P::KickChamber : P::PunchWind, ox, 1));
-    b.push_back(spark(beat(P::Reel, hx - 8, kicks ? P::Kick : P::Punch, ox - 8, 1, 5),
-                      SparkKind::Hit, kicks ? SparkAt::HeroChest : SparkAt::HeroHead));
+    b.push_back(beat(P::Guard, hx, kicks ? P::KickChamber : P::PunchWind, ox + 2, 1));
+    b.push_back(spark(beat(P::Reel, hx - 8, kicks ? P::Kick : P::Punch, ox - 2, 1, 5), SparkKind::Hit,
+                      kicks ? SparkAt::HeroChest : SparkAt::HeroHead));
     return b;
 }
 
 // Swings from the guard (10 kick, 11 hook): big, but the opponent is ready for them.
 std::vector<Beat> swing(bool kick, int total) {
     std::vector<Beat> b;
-    if (kick)
-        b = {beat(P::KickChamber, HeroHome + 2, P::Guard, OppHome, 1),
-             spark(beat(P::Kick, HeroHome + 12, P::Block, OppHome + 2, 2, 12), SparkKind::Block,
-                   SparkAt::HeroFoot),
-             beat(P::KickChamber, HeroHome + 6, P::Guard, OppHome + 2, 1),
-             beat(P::Guard, HeroHome, P::Guard, OppHome, 1)};
-    else
-        b = {beat(P::PunchWind, HeroHome + 2, P::Guard, OppHome, 1),
-             spark(beat(P::Hook, HeroHome + 14, P::Block, OppHome + 2, 2, 13), SparkKind::Block,
-                   SparkAt::HeroHand),
-             beat(P::Guard, HeroHome + 6, P::Guard, OppHome + 2, 1),
-             beat(P::Guard, HeroHome, P::Guard, OppHome, 1)};
-    fit(b, 0, total);
+    int target = OppHome - Reach - (kick ? 8 : 0);
+    b.push_back(beat(kick ? P::KickChamber : P::PunchWind, HeroHome + 4, P::Guard, OppHome, 1));
+    advance(b, true, P::Guard, OppHome, kick ? P::KickChamber : P::PunchWind, HeroHome + 4, target - 8,
+            total - 4);
+    b.push_back(spark(beat(kick ? P::Kick : P::Hook, target, P::Block, OppHome + 2, 2, kick ? 12 : 13),
+                      SparkKind::Block, kick ? SparkAt::HeroFoot : SparkAt::HeroHand));
+    b.push_back(beat(kick ? P::KickChamber : P::Guard, target - 6, P::Guard, OppHome + 2, 1));
     return b;
 }
 
@@ -178,23 +179,23 @@ std::vector<Beat> swing(bool kick, int total) {
 std::vector<Beat> special(int total) {
     std::vector<Beat> b;
     b.push_back(beat(P::Crouch, HeroHome - 4, P::Guard, OppHome, 2, 2));
-    Beat air = beat(P::JumpKick, HeroHome + 8, P::Guard, OppHome, 1);
-    air.heroDy = -14;
-    b.push_back(air);
-    air.hx = HeroHome + 24, air.heroDy = -22;
-    b.push_back(air);
-    air.hx = HeroHome + 38, air.heroDy = -20, air.opp = P::Block;
-    air = spark(air, SparkKind::Block, SparkAt::HeroFoot);
-    air.sound = 12;
-    b.push_back(air);
-    air = beat(P::JumpKick, HeroHome + 30, P::Block, OppHome + 2, 1);
-    air.heroDy = -10;
-    b.push_back(air);
-    b.push_back(beat(P::Crouch, HeroHome + 22, P::Guard, OppHome, 2));
-    b.push_back(beat(P::Guard, HeroHome + 20, P::PunchWind, OppHome - 4, 2));
-    b.push_back(beat(P::Guard, HeroHome + 20, P::Punch, OppHome - 24, 1, 6));
-    b.push_back(spark(beat(P::ReelBack, HeroHome + 12, P::Punch, OppHome - 24, 1, 5),
-                      SparkKind::Hit, SparkAt::HeroHead));
+    const int xs[] = {HeroHome + 10, HeroHome + 32, HeroHome + 52, HeroHome + 66};
+    const int dys[] = {-16, -26, -24, -14};
+    for (int i = 0; i < 4; ++i) {
+        Beat air = beat(P::JumpKick, xs[i], i >= 2 ? P::Block : P::Guard, OppHome + (i == 3 ? 4 : 0), 1);
+        air.heroDy = dys[i];
+        if (i == 2) {
+            air = spark(air, SparkKind::Block, SparkAt::HeroFoot);
+            air.sound = 12;
+        }
+        b.push_back(air);
+    }
+    const int landX = HeroHome + 64;
+    b.push_back(beat(P::Crouch, landX, P::Guard, OppHome + 2, 2));
+    b.push_back(beat(P::Guard, landX, P::PunchWind, OppHome, 2));
+    b.push_back(beat(P::Guard, landX, P::Punch, landX + Reach, 1, 6));
+    b.push_back(spark(beat(P::ReelBack, landX - 8, P::Punch, landX + Reach, 1, 5), SparkKind::Hit,
+                      SparkAt::HeroHead));
     fit(b, 6, total);
     return b;
 }
@@ -202,12 +203,12 @@ std::vector<Beat> special(int total) {
 // The defeat (13): the hero reels, sinks and falls; the opponent stands over him; the
 // question of a new fight.
 std::vector<Beat> defeat() {
-    return {spark(beat(P::Reel, HeroHome - 4, P::Punch, OppHome - 40, 2, 5), SparkKind::Hit,
-                  SparkAt::HeroHead),
-            beat(P::ReelBack, HeroHome - 10, P::Guard, OppHome - 30, 3),
-            beat(P::Kneel, HeroHome - 12, P::Guard, OppHome - 24, 4, 3),
-            beat(P::Down, HeroHome - 26, P::Guard, OppHome - 20, 4),
-            beat(P::Down, HeroHome - 26, P::Taunt, OppHome - 20, 10)};
+    const int ox = HeroHome + Reach;
+    return {spark(beat(P::Reel, HeroHome - 4, P::Punch, ox, 2, 5), SparkKind::Hit, SparkAt::HeroHead),
+            beat(P::ReelBack, HeroHome - 10, P::Guard, ox + 8, 3),
+            beat(P::Kneel, HeroHome - 14, P::Guard, ox + 12, 4, 3),
+            beat(P::Down, HeroHome - 30, P::Guard, ox + 16, 4),
+            beat(P::Down, HeroHome - 30, P::Taunt, ox + 16, 10)};
 }
 
 Canvas defeatPanel() {
@@ -247,8 +248,8 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     st.groundY = GroundY;
     FightTiming t = fightTiming(opponent);
 
-    playBeats(st, punchStrike(t.strike));       // 0
-    playBeats(st, kickStrike(t.strike));        // 1
+    playBeats(st, strike(false, t.strike));     // 0
+    playBeats(st, strike(true, t.strike));      // 1
     playBeats(st, exchange(false, t.exchange)); // 2
     playBeats(st, exchange(true, t.exchange));  // 3
     playBeats(st, punchAttack(t.attack4));      // 4

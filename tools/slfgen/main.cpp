@@ -1,6 +1,8 @@
 // main.cpp — slfgen: draws the game's six scene files into the given folder.
-// Usage: slfgen OUTDIR, or slfgen --poses DIR for the artist's pose sheet.
+// Usage: slfgen OUTDIR; for the artist: slfgen --poses DIR (pose sheet and results screen),
+// slfgen --render FILE SEQ DIR (the steps of a sequence as PNGs).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
         gen::writeResultsPreview(argv[2]);
         return 0;
     }
+    if (argc == 5 && std::strcmp(argv[1], "--render") == 0)
+        return gen::renderSequence(argv[2], std::atoi(argv[3]), argv[4]) ? 0 : 1;
     if (argc != 2) {
         std::fprintf(stderr, "usage: slfgen OUTDIR\n");
         return 2;

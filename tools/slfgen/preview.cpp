@@ -2,6 +2,7 @@
 // the artist to look at while drawing.
 #include "preview.h"
 
+#include <cstdio>
 #include <string>
 
 #include "fighters.h"
@@ -83,6 +84,36 @@ void writeResultsPreview(const char* dir) {
     capture::palette6To8(scene->palette, pal8);
     std::string path = std::string(dir) + "/results.png";
     capture::writeIndexedPng(path.c_str(), 320, 200, screen.px.data(), pal8);
+}
+
+} // namespace gen
+
+#include "scene/sequence_player.h"
+
+namespace gen {
+
+bool renderSequence(const char* file, int number, const char* dir) {
+    std::unique_ptr<uint8_t[]> area(new uint8_t[slf::SceneAreaBytes]());
+    std::unique_ptr<Scene> scene(new Scene());
+    if (readScene(*scene, area.get(), file).result != LoadResult::Ok)
+        return false;
+    if (!scene->backgroundLength)
+        std::memset(scene->background, 0, slf::BackgroundBytes);
+    std::unique_ptr<uint8_t[]> work(new uint8_t[slf::BackgroundBytes]());
+    SequencePlayer player{};
+    player.workBuffer = work.get();
+    stopAllSequences(player, *scene);
+    startSequence(player, *scene, int16_t(number), 0, 0, 0);
+    uint8_t pal8[768];
+    capture::palette6To8(scene->palette, pal8);
+    for (int step = 0; number < scene->sequenceCount && scene->currentFrame[number] != -1; ++step) {
+        stepSequences(player, *scene);
+        char name[64];
+        std::snprintf(name, sizeof name, "/step-%04d.png", step);
+        std::string path = std::string(dir) + name;
+        capture::writeIndexedPng(path.c_str(), 320, 133, work.get(), pal8);
+    }
+    return true;
 }
 
 } // namespace gen
