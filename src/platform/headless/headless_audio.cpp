@@ -42,9 +42,12 @@ void onWrite(uint64_t micros, uint16_t port, uint8_t value) {
     if (!ears->wav.file)
         return;
     uint64_t clock = pc::clockOfMicros(micros);
-    // Samples are taken once the queue is half full, never past the time now.
-    if (pc::synthQueued(ears->synth) >= pc::SynthQueueSize / 2)
-        take(pc::synthSamplesBefore(ears->synth, clock));
+    // Samples are taken in chunks, once enough are ready or the queue is half full; never past
+    // the time now, since later writes are still to come.
+    uint64_t ready = pc::synthSamplesBefore(ears->synth, clock);
+    if (ready >= uint64_t(pc::RenderChunk) ||
+        pc::synthQueued(ears->synth) >= pc::SynthQueueSize / 2)
+        take(ready);
     pc::synthWrite(ears->synth, clock, port, value);
 }
 
