@@ -85,7 +85,12 @@ Canvas resultsScreen() {
         // the colon between minutes and seconds
         c.set(X + 50, 124, FieldInk), c.set(X + 50, 128, FieldInk);
         c.set(X + 51, 124, FieldInk), c.set(X + 51, 128, FieldInk);
-        drawText(c, X + 19, 123, "t", col(Grey, 12), Outline);
+        // a little clock face beside the time
+        for (int y = -3; y <= 3; ++y)
+            for (int x = -3; x <= 3; ++x)
+                if (x * x + y * y <= 10)
+                    c.set(X + 22 + x, 126 + y, x * x + y * y >= 6 ? col(Gold, 11) : col(Grey, 13));
+        c.set(X + 22, 125, Outline), c.set(X + 22, 124, Outline), c.set(X + 23, 126, Outline);
         fieldFrame(c, X + 28, 142, 15, 11);
         drawText(c, X + 47, 144, "lost", col(Grey, 12), Outline);
     }
@@ -146,7 +151,8 @@ std::vector<uint8_t> buildFinaleScene() {
     addNumbered(b, 15, cursor);
     addNumbered(b, 16, scoreCarrier());
 
-    // Sequence 0: victory.
+    // Sequence 0: victory. The hero stands right of centre, the word beside his raised fist.
+    const int HeroX = 236, WordX = 112;
     Style hero = fighterStyle(Fighter::Renn);
     Figure g = drawFighter(hero, fighterPose(PoseId::Guard), 1);
     Figure v = drawFighter(hero, fighterPose(PoseId::Victory), 1);
@@ -168,20 +174,20 @@ std::vector<uint8_t> buildFinaleScene() {
             ++n;
         };
         for (int k = 0; k < 4; ++k)
-            add({place(shadow, 160, GroundY, 1), place(guardS, 160, GroundY, 5)}, 0);
-        std::vector<WriterPlacement> base = {place(shadow, 160, GroundY, 1),
-                                             place(victoryS, 160, GroundY, 5)};
+            add({place(shadow, HeroX, GroundY, 1), place(guardS, HeroX, GroundY, 5)}, 0);
+        std::vector<WriterPlacement> base = {place(shadow, HeroX, GroundY, 1),
+                                             place(victoryS, HeroX, GroundY, 5)};
         const int ys[] = {-30, -12, 2, 8, 6};
         for (int y : ys) {
             auto items = base;
-            items.push_back(place(wordS, 160, y, 10));
+            items.push_back(place(wordS, WordX, y + 20, 10));
             add(items, y == 8 ? 4 : 0);
         }
-        base.push_back(place(wordS, 160, 6, 10));
-        const int gx[] = {70, 250, 120, 200, 96, 230, 150, 180};
+        base.push_back(place(wordS, WordX, 26, 10));
+        const int gx[] = {40, 190, 90, 150, 66, 176, 120, 24};
         for (int k = 0; k < 24; ++k) {
             auto items = base;
-            items.push_back(place(glint, gx[k % 8], 8 + (k * 7) % 26, 11));
+            items.push_back(place(glint, gx[k % 8], 28 + (k * 7) % 26, 11));
             add(items, k % 6 == 0 ? 11 : 0);
         }
         sequence(b, f0, n);
@@ -189,12 +195,12 @@ std::vector<uint8_t> buildFinaleScene() {
     // Sequences 1-3: the master concedes, and the question.
     for (int j = 0; j < 3; ++j) {
         Sprite board = addSprite(b, closingBoard(j));
-        Figure k = drawFighter(fighterStyle(Who[j]), fighterPose(PoseId::Kneel), -1);
+        Figure k = drawFighter(fighterStyle(Who[j]), fighterPose(PoseId::Kneel), 1);
         Sprite kneel = addSprite(b, k.sprite, k.anchorX, k.anchorY);
         int f0 = -1, n = 0;
         const int ys[] = {-62, -40, -18, 4, 14, 18, 17, 18};
         for (int y : ys) {
-            int fr = frame(b, {place(board, 84, y, 5), place(kneel, 44, y + 56, 6)},
+            int fr = frame(b, {place(board, 84, y, 5), place(kneel, 40, y + 58, 6)},
                            y == 18 && n == 5 ? 12 : 0);
             if (f0 < 0)
                 f0 = fr;

@@ -46,9 +46,9 @@ Canvas titleBackground() {
         c.set(x, y, col(Grey, 9 + rng.range(7)));
     }
     // the moon
-    for (int y = 0; y < 60; ++y)
-        for (int x = 220; x < 300; ++x) {
-            double dx = x - 262, dy = y - 30;
+    for (int y = 40; y < 110; ++y)
+        for (int x = 226; x < 306; ++x) {
+            double dx = x - 266, dy = y - 74;
             double d = std::sqrt(dx * dx + dy * dy);
             if (d < 20) {
                 double t = 0.9 - 0.25 * fbm(x * 0.15, y * 0.15, 72, 3) - d / 80;
