@@ -10,10 +10,14 @@
 
 namespace {
 
-std::vector<uint8_t> validFile() { return buildScene(oneImageScene(8, 4, 7)); }
+std::vector<uint8_t> validFile() {
+    return buildScene(oneImageScene(8, 4, 7));
+}
 
 // Patches a little-endian 32-bit field of the file bytes.
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { slf::write32(b.data() + at, v); }
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    slf::write32(b.data() + at, v);
+}
 
 TEST(SceneLoader, ResolvesAValidFile) {
     auto s = loadBytes(validFile());
@@ -101,11 +105,19 @@ struct BadFile {
 
 TEST(SceneLoader, RefusesEveryBadReferenceWithReadError) {
     const BadFile cases[] = {
-        {"stated length one short", [](std::vector<uint8_t>& b) { put32(b, 0, uint32_t(b.size() - 1)); }},
-        {"stated length one long", [](std::vector<uint8_t>& b) { put32(b, 0, uint32_t(b.size() + 1)); }},
-        {"shorter than the header", [](std::vector<uint8_t>& b) { b.resize(20); put32(b, 0, 20); }},
+        {"stated length one short",
+         [](std::vector<uint8_t>& b) { put32(b, 0, uint32_t(b.size() - 1)); }},
+        {"stated length one long",
+         [](std::vector<uint8_t>& b) { put32(b, 0, uint32_t(b.size() + 1)); }},
+        {"shorter than the header",
+         [](std::vector<uint8_t>& b) {
+             b.resize(20);
+             put32(b, 0, 20);
+         }},
         {"sections past the end",
-         [](std::vector<uint8_t>& b) { put32(b, slf::DataLength, slf::read32(b.data() + slf::DataLength) + 100); }},
+         [](std::vector<uint8_t>& b) {
+             put32(b, slf::DataLength, slf::read32(b.data() + slf::DataLength) + 100);
+         }},
         {"palette not 768", [](std::vector<uint8_t>& b) { put32(b, slf::PaletteLength, 700); }},
         {"image pixels past the file",
          [](std::vector<uint8_t>& b) {
@@ -122,12 +134,14 @@ TEST(SceneLoader, RefusesEveryBadReferenceWithReadError) {
          }},
         {"frame placements run past the table",
          [](std::vector<uint8_t>& b) {
-             size_t frames = 32 + 768 + slf::BackgroundBytes + slf::read32(b.data() + slf::DataLength);
+             size_t frames =
+                 32 + 768 + slf::BackgroundBytes + slf::read32(b.data() + slf::DataLength);
              b[frames + slf::FramePlacementCount] = 2;
          }},
         {"frame placements between records",
          [](std::vector<uint8_t>& b) {
-             size_t frames = 32 + 768 + slf::BackgroundBytes + slf::read32(b.data() + slf::DataLength);
+             size_t frames =
+                 32 + 768 + slf::BackgroundBytes + slf::read32(b.data() + slf::DataLength);
              put32(b, frames, slf::read32(b.data() + frames) + 3);
          }},
         {"sequence frames run past the table",

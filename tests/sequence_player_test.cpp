@@ -72,8 +72,8 @@ TEST(SequencePlayer, ASequenceShowsEachFrameOnceThenEnds) {
     for (int step = 0; step < 3; ++step) {
         stepSequences(f.player, f.scene());
         EXPECT_EQ(f.player.soundRequest, sounds[step]);
-        EXPECT_EQ(f.work[step], 1);            // drawn at x = step
-        EXPECT_EQ(f.work[step + 10], 9);       // background beside it
+        EXPECT_EQ(f.work[step], 1);      // drawn at x = step
+        EXPECT_EQ(f.work[step + 10], 9); // background beside it
     }
     EXPECT_EQ(f.scene().currentFrame[0], -1);
     EXPECT_EQ(f.player.activeCount, 0);
@@ -128,14 +128,13 @@ TEST(SequencePlayer, SizeFactorFromSizeChange) {
     struct Case {
         int16_t sizeChange, mirrored;
         int drawnWidth;
-    } cases[] = {{0, 0, 100},  {10, 0, 110}, {100, 0, 200}, {-10, 0, 90}, {-40, 0, 50},
-                 {200, 0, 0},  {-60, 0, 0},  {100, 1, 200}, {-40, 1, 50}, {10, 2, 110}};
+    } cases[] = {{0, 0, 100}, {10, 0, 110}, {100, 0, 200}, {-10, 0, 90}, {-40, 0, 50},
+                 {200, 0, 0}, {-60, 0, 0},  {100, 1, 200}, {-40, 1, 50}, {10, 2, 110}};
     PlayerFixture f(playerScene());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sizeChange);
         std::fill(f.work.begin(), f.work.end(), 0);
-        DrawItem item{imageFilePosition(f.scene(), 1), 0, 0, 0, c.sizeChange,
-                      c.mirrored};
+        DrawItem item{imageFilePosition(f.scene(), 1), 0, 0, 0, c.sizeChange, c.mirrored};
         drawItem(f.scene(), item, f.work.data());
         int w = 0;
         while (w < WorkWidth && f.work[w] == 2)

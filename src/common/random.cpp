@@ -12,11 +12,15 @@ uint16_t nextRandom() {
     return uint16_t((state >> 16) & 0x7FFF);
 }
 
-uint32_t randomState() { return state; }
+uint32_t randomState() {
+    return state;
+}
 
 void setRandomState(uint32_t s) {
     state = s;
     draws = 0;
 }
 
-uint64_t randomDraws() { return draws; }
+uint64_t randomDraws() {
+    return draws;
+}

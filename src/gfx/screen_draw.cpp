@@ -17,8 +17,8 @@ void blitOpaque(const uint8_t* source, int32_t pitch, int32_t w, int32_t h, int3
         return;
     uint8_t* screen = platform::screen();
     for (int32_t r = top; r < bottom; ++r)
-        std::memcpy(screen + (y + r) * platform::ScreenWidth + x + left,
-                    source + r * pitch + left, size_t(right - left));
+        std::memcpy(screen + (y + r) * platform::ScreenWidth + x + left, source + r * pitch + left,
+                    size_t(right - left));
 }
 
 // The field's two characters: "00" with the value's last two decimal digits at its end.

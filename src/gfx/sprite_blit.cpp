@@ -10,7 +10,7 @@
 #if defined(SHIFTFIGHT_AVX512_BLIT)
 namespace blit_avx512 {
 void blitAny(bool shrink, bool mirrored, Image image, int16_t x, int16_t y, uint16_t factorX,
-               uint16_t factorY, uint8_t* dest);
+             uint16_t factorY, uint8_t* dest);
 }
 #endif
 

@@ -21,7 +21,6 @@ namespace SPRITE_BLIT_NS {
 
 #include "gfx/sprite_blit_pixels.inc"
 
-
 enum class Scale { Shrink, Enlarge };
 
 // Source column (or row) of visible destination column j, counted from the entry column.
@@ -161,7 +160,7 @@ inline void forRows(Scale scale, int32_t fy, int32_t rows, int32_t w, uint8_t* d
 }
 
 inline void blit(Scale scale, bool mirrored, Image image, int16_t x, int16_t y, uint16_t factorX,
-          uint16_t factorY, uint8_t* dest) {
+                 uint16_t factorY, uint8_t* dest) {
     int32_t minFactor = scale == Scale::Shrink ? 2 : 1;
     if (factorX < minFactor || factorY < minFactor)
         return;
@@ -228,13 +227,15 @@ inline void blit(Scale scale, bool mirrored, Image image, int16_t x, int16_t y, 
     if (plan.loop == RowLoop::Runs && plan.runCount == 1) {
         const Run run = plan.runs[0];
         if (mirrored)
-            forRows(scale, fy, rows, w, d, entry - run.source, [&run](uint8_t* to, const uint8_t* from) {
-                copyBackward(to + run.dest, from, run.length);
-            });
+            forRows(scale, fy, rows, w, d, entry - run.source,
+                    [&run](uint8_t* to, const uint8_t* from) {
+                        copyBackward(to + run.dest, from, run.length);
+                    });
         else
-            forRows(scale, fy, rows, w, d, entry + run.source, [&run](uint8_t* to, const uint8_t* from) {
-                copyForward(to + run.dest, from, run.length);
-            });
+            forRows(scale, fy, rows, w, d, entry + run.source,
+                    [&run](uint8_t* to, const uint8_t* from) {
+                        copyForward(to + run.dest, from, run.length);
+                    });
         return;
     }
     forRows(scale, fy, rows, w, d, entry, [&plan, mirrored](uint8_t* to, const uint8_t* from) {

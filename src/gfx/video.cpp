@@ -13,7 +13,9 @@ void setVideoMode(const Scene& scene, uint8_t mode) {
         platform::setDac(0, 256, scene.palette); // one block, no retrace wait
 }
 
-void waitVerticalRetrace() { platform::waitVerticalRetrace(); }
+void waitVerticalRetrace() {
+    platform::waitVerticalRetrace();
+}
 
 void uploadPalette(int first, int count, const uint8_t* palette, int batch) {
     platform::disableInterrupts();

@@ -46,9 +46,13 @@ extern bool refuseMemory;
 
 // The PC timer's tick: 1,193,182 / 65,536 = 18.2065 ticks a second. Tick n falls at
 // tickMicros(n) after the start.
-constexpr uint64_t tickMicros(uint64_t n) { return n * 10000000000ull / 182065ull; }
+constexpr uint64_t tickMicros(uint64_t n) {
+    return n * 10000000000ull / 182065ull;
+}
 // The display refreshes 70 times a second in mode 13h.
-constexpr uint64_t refreshMicros(uint64_t n) { return n * 1000000ull / 70ull; }
+constexpr uint64_t refreshMicros(uint64_t n) {
+    return n * 1000000ull / 70ull;
+}
 
 // Microseconds since the start, after servicing the machine.
 uint64_t nowMicros();

@@ -13,7 +13,7 @@
 // The largest tables a file in the scene area can hold.
 constexpr int MaxFrames = slf::SceneAreaBytes / slf::FrameBytes;
 constexpr int MaxPlacements = slf::SceneAreaBytes / slf::PlacementBytes;
-constexpr int MaxSequences = 65535 / slf::SequenceBytes;   // the low 16 bits of the length count
+constexpr int MaxSequences = 65535 / slf::SequenceBytes; // the low 16 bits of the length count
 constexpr int MaxImageEntries = 65535 / slf::ImageEntryBytes;
 
 // An Image: width, height, then height rows of width palette indices.
@@ -42,7 +42,7 @@ struct Scene {
     uint32_t frameTableLength, placementTableLength, sequenceTableLength, imageTableLength;
 
     const uint8_t* palette;
-    uint8_t* background; // the background section, or a buffer 32 bytes behind the file
+    uint8_t* background;  // the background section, or a buffer 32 bytes behind the file
     uint32_t dataSection; // position of the data section in the loaded bytes: the offsets' base
 
     int32_t frameRecords, placementRecords;
@@ -52,7 +52,7 @@ struct Scene {
     Placement placements[MaxPlacements];
     uint16_t sequenceFrames[MaxSequences]; // index of each sequence's first FrameEntry
     int16_t frameCount[MaxSequences];
-    int16_t currentFrame[MaxSequences]; // run-time state: next frame to show, -1 not running
+    int16_t currentFrame[MaxSequences];     // run-time state: next frame to show, -1 not running
     uint32_t imageEntries[MaxImageEntries]; // position of each ImageEntry's Image
 };
 
@@ -78,7 +78,11 @@ void loadScene(Scene& scene, uint8_t* sceneArea, const char* path);
 inline Image sceneImage(const Scene& scene, int n) {
     return Image{scene.area + scene.imageEntries[n]};
 }
-inline Image imageAt(const Scene& scene, uint32_t position) { return Image{scene.area + position}; }
+inline Image imageAt(const Scene& scene, uint32_t position) {
+    return Image{scene.area + position};
+}
 
 // Where image-table entry n's Image record lies in the file.
-inline uint32_t imageFilePosition(const Scene& scene, int n) { return scene.imageEntries[n]; }
+inline uint32_t imageFilePosition(const Scene& scene, int n) {
+    return scene.imageEntries[n];
+}

@@ -48,7 +48,8 @@ SceneLayout sceneLayout(const uint8_t* bytes) {
     l.end = l.imageTable + slf::read32(bytes + slf::ImageTableLength);
     l.frameRecords = slf::read32(bytes + slf::FrameTableLength) / slf::FrameBytes;
     l.placementRecords = slf::read32(bytes + slf::PlacementTableLength) / slf::PlacementBytes;
-    l.sequenceRecords = (slf::read32(bytes + slf::SequenceTableLength) & 0xFFFF) / slf::SequenceBytes;
+    l.sequenceRecords =
+        (slf::read32(bytes + slf::SequenceTableLength) & 0xFFFF) / slf::SequenceBytes;
     l.imageRecords = (slf::read32(bytes + slf::ImageTableLength) & 0xFFFF) / slf::ImageEntryBytes;
     return l;
 }

@@ -5,8 +5,7 @@
 
 // Where the sections lie in the loaded bytes, and how many whole records each table holds.
 struct SceneLayout {
-    uint64_t palette, background, data, frameTable, placementTable, sequenceTable, imageTable,
-        end;
+    uint64_t palette, background, data, frameTable, placementTable, sequenceTable, imageTable, end;
     uint32_t frameRecords, placementRecords, sequenceRecords, imageRecords;
 };
 

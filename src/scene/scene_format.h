@@ -37,22 +37,26 @@ enum HeaderField : uint32_t {
 };
 
 // Field offsets inside the records.
-constexpr uint32_t ImageEntryImage = 16;     // uint32 offset of the Image
-constexpr uint32_t SequenceFrames = 16;      // uint32 offset of the first FrameEntry
-constexpr uint32_t SequenceFrameCount = 20;  // int16
+constexpr uint32_t ImageEntryImage = 16;      // uint32 offset of the Image
+constexpr uint32_t SequenceFrames = 16;       // uint32 offset of the first FrameEntry
+constexpr uint32_t SequenceFrameCount = 20;   // int16
 constexpr uint32_t SequenceCurrentFrame = 28; // int16, run-time state, ignored in the file
-constexpr uint32_t FramePlacements = 0;      // uint32 offset of the first Placement
-constexpr uint32_t FramePlacementCount = 4;  // uint8
-constexpr uint32_t FrameSoundEffect = 6;     // uint8
-constexpr uint32_t PlacementImage = 0;       // uint32 offset of the Image
-constexpr uint32_t PlacementX = 4;           // int16
-constexpr uint32_t PlacementY = 6;           // int16
-constexpr uint32_t PlacementDepth = 8;       // int16
-constexpr uint32_t PlacementSizeChange = 10; // int16
-constexpr uint32_t PlacementMirrored = 14;   // int16
+constexpr uint32_t FramePlacements = 0;       // uint32 offset of the first Placement
+constexpr uint32_t FramePlacementCount = 4;   // uint8
+constexpr uint32_t FrameSoundEffect = 6;      // uint8
+constexpr uint32_t PlacementImage = 0;        // uint32 offset of the Image
+constexpr uint32_t PlacementX = 4;            // int16
+constexpr uint32_t PlacementY = 6;            // int16
+constexpr uint32_t PlacementDepth = 8;        // int16
+constexpr uint32_t PlacementSizeChange = 10;  // int16
+constexpr uint32_t PlacementMirrored = 14;    // int16
 
-inline uint16_t read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline int16_t readS16(const uint8_t* p) { return int16_t(read16(p)); }
+inline uint16_t read16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+inline int16_t readS16(const uint8_t* p) {
+    return int16_t(read16(p));
+}
 inline uint32_t read32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }

@@ -83,9 +83,10 @@ LoadReport resolveScene(Scene& scene, uint8_t* area, uint32_t length) {
         FrameEntry& frame = scene.frames[i];
         frame.placementCount = f[slf::FramePlacementCount];
         frame.soundEffect = f[slf::FrameSoundEffect];
-        frame.placements = frame.placementCount == 0
-                               ? 0
-                               : uint16_t(placementIndex(layout, slf::read32(f + slf::FramePlacements)));
+        frame.placements =
+            frame.placementCount == 0
+                ? 0
+                : uint16_t(placementIndex(layout, slf::read32(f + slf::FramePlacements)));
     }
     scene.placementRecords = int32_t(layout.placementRecords);
     for (uint32_t i = 0; i < layout.placementRecords; ++i) {

@@ -75,9 +75,10 @@ std::vector<uint8_t> buildScene(const SceneWriter& w) {
     put(at, w.data.data(), dataLength);
 
     for (const WriterFrame& f : w.frames) {
-        uint32_t offset = f.firstPlacement >= 0
-                              ? dataLength + frameLength + uint32_t(f.firstPlacement) * slf::PlacementBytes
-                              : f.rawPlacements;
+        uint32_t offset =
+            f.firstPlacement >= 0
+                ? dataLength + frameLength + uint32_t(f.firstPlacement) * slf::PlacementBytes
+                : f.rawPlacements;
         slf::write32(at + slf::FramePlacements, offset);
         at[slf::FramePlacementCount] = f.placementCount;
         at[5] = f.unread5;

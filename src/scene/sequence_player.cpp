@@ -28,7 +28,9 @@ void stopAllSequences(SequencePlayer& player, Scene& scene) {
     player.activeCount = 0;
 }
 
-int compareDepth(const DrawItem& a, const DrawItem& b) { return a.depth < b.depth ? -1 : 1; }
+int compareDepth(const DrawItem& a, const DrawItem& b) {
+    return a.depth < b.depth ? -1 : 1;
+}
 
 void drawItem(const Scene& scene, const DrawItem& item, uint8_t* workBuffer) {
     Image image = imageAt(scene, item.image);

@@ -34,8 +34,10 @@ struct Backend {
 Backend* state = new Backend; // lives for the process; never destroyed during exit
 
 void deliverScriptUpTo(uint64_t t) {
-    while (state->scriptNext < state->script.size() && state->script[state->scriptNext].micros <= t) {
-        pc::pushKeyByte(state->script[state->scriptNext].micros, state->script[state->scriptNext].byte);
+    while (state->scriptNext < state->script.size() &&
+           state->script[state->scriptNext].micros <= t) {
+        pc::pushKeyByte(state->script[state->scriptNext].micros,
+                        state->script[state->scriptNext].byte);
         ++state->scriptNext;
     }
 }
@@ -53,15 +55,27 @@ void writeSnapsBefore(uint64_t t) {
 
 namespace headless {
 
-Options& options() { return state->options; }
+Options& options() {
+    return state->options;
+}
 
-void addScriptByte(uint64_t micros, uint8_t byte) { state->script.push_back({micros, byte}); }
+void addScriptByte(uint64_t micros, uint8_t byte) {
+    state->script.push_back({micros, byte});
+}
 
-bool scriptUsedUp() { return state->scriptNext >= state->script.size(); }
+bool scriptUsedUp() {
+    return state->scriptNext >= state->script.size();
+}
 
-const uint8_t* lastPicture() { return state->picture; }
-uint64_t lastPresentMicros() { return state->pictureMicros; }
-int framesWritten() { return state->frames; }
+const uint8_t* lastPicture() {
+    return state->picture;
+}
+uint64_t lastPresentMicros() {
+    return state->pictureMicros;
+}
+int framesWritten() {
+    return state->frames;
+}
 
 void resetBackend() {
     delete state;
@@ -93,7 +107,9 @@ void close() {
     headless::audioClose();
 }
 
-uint64_t clockMicros() { return state->now; }
+uint64_t clockMicros() {
+    return state->now;
+}
 
 void poll() {
     deliverScriptUpTo(state->now);
@@ -138,7 +154,11 @@ void present(const pc::VideoState& video, uint64_t micros) {
 
 namespace platform {
 
-bool init() { return backend::open(); }
-void shutdown() { backend::close(); }
+bool init() {
+    return backend::open();
+}
+void shutdown() {
+    backend::close();
+}
 
 } // namespace platform

@@ -28,8 +28,8 @@ void biosTickHandler() {} // the BIOS's own 1Ch handler does nothing but return
 struct Machine {
     pc::VideoState video;
     platform::InterruptHandler vectors[256];
-    uint32_t biosTicks;    // ticks delivered so far
-    uint64_t nextRefresh;  // index of the next refresh to present
+    uint32_t biosTicks;   // ticks delivered so far
+    uint64_t nextRefresh; // index of the next refresh to present
     KeyEvent keys[KeyQueueSize];
     int keyHead, keyCount;
     uint8_t port60;
@@ -71,7 +71,9 @@ void deliverKey() {
         machine.vectors[platform::KeyboardVector]();
 }
 
-uint64_t nextTickTime() { return platform::tickMicros(uint64_t(machine.biosTicks) + 1); }
+uint64_t nextTickTime() {
+    return platform::tickMicros(uint64_t(machine.biosTicks) + 1);
+}
 
 // The earliest moment at which something is due: a tick, a refresh, or a queued key.
 // While interrupts are off, due ticks and keys wait, so only the refresh counts.
@@ -90,7 +92,9 @@ uint64_t nextEventTime() {
 
 namespace pc {
 
-const VideoState& video() { return machine.video; }
+const VideoState& video() {
+    return machine.video;
+}
 
 void pushKeyByte(uint64_t micros, uint8_t byte) {
     if (machine.keyCount > 0) {
@@ -108,9 +112,15 @@ void pushKeyByte(uint64_t micros, uint8_t byte) {
     ++machine.keyCount;
 }
 
-void requestQuit() { machine.quit = true; }
-bool quitRequested() { return machine.quit; }
-uint64_t interruptsDelivered() { return machine.delivered; }
+void requestQuit() {
+    machine.quit = true;
+}
+bool quitRequested() {
+    return machine.quit;
+}
+uint64_t interruptsDelivered() {
+    return machine.delivered;
+}
 
 void reset() {
     resetMachine();
@@ -124,7 +134,9 @@ namespace platform {
 
 bool refuseMemory = false;
 
-[[noreturn]] void exitProgram(int status) { throw ProgramExit{status, false}; }
+[[noreturn]] void exitProgram(int status) {
+    throw ProgramExit{status, false};
+}
 
 void writeStdout(const char* text) {
     std::fputs(text, stdout);
@@ -137,7 +149,9 @@ uint8_t* reserveMemory(uint32_t bytes) {
     return new (std::nothrow) uint8_t[bytes]();
 }
 
-void releaseMemory(uint8_t* block) { delete[] block; }
+void releaseMemory(uint8_t* block) {
+    delete[] block;
+}
 
 void service() {
     if (machine.inService)
@@ -220,9 +234,15 @@ void waitForInterrupt(bool waitingForKey) {
     }
 }
 
-InterruptHandler getVector(uint8_t vector) { return machine.vectors[vector]; }
-void setVector(uint8_t vector, InterruptHandler handler) { machine.vectors[vector] = handler; }
-void disableInterrupts() { machine.interruptsOn = false; }
+InterruptHandler getVector(uint8_t vector) {
+    return machine.vectors[vector];
+}
+void setVector(uint8_t vector, InterruptHandler handler) {
+    machine.vectors[vector] = handler;
+}
+void disableInterrupts() {
+    machine.interruptsOn = false;
+}
 void enableInterrupts() {
     machine.interruptsOn = true;
     service();
@@ -260,8 +280,12 @@ void setVideoMode(uint8_t mode) {
     machine.video.panning = 0;
 }
 
-uint8_t videoMode() { return machine.video.mode; }
-uint8_t* screen() { return machine.video.screen; }
+uint8_t videoMode() {
+    return machine.video.mode;
+}
+uint8_t* screen() {
+    return machine.video.screen;
+}
 
 void setDac(int first, int count, const uint8_t* rgb) {
     if (first < 0 || count <= 0 || first >= 256)
@@ -272,9 +296,15 @@ void setDac(int first, int count, const uint8_t* rgb) {
         machine.video.dac[first * 3 + i] = rgb[i] & 63;
 }
 
-const uint8_t* dac() { return machine.video.dac; }
-void setPanning(uint8_t value) { machine.video.panning = value & 7; }
-uint8_t panning() { return machine.video.panning; }
+const uint8_t* dac() {
+    return machine.video.dac;
+}
+void setPanning(uint8_t value) {
+    machine.video.panning = value & 7;
+}
+uint8_t panning() {
+    return machine.video.panning;
+}
 
 bool inVerticalRetrace() {
     uint64_t now = nowMicros();

@@ -8,7 +8,9 @@
 namespace pc {
 
 // 6-bit DAC component to 8 bits, the way a VGA's 6-bit DAC drives full scale.
-inline uint8_t dacTo8(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
+inline uint8_t dacTo8(uint8_t v) {
+    return uint8_t((v & 63) << 2 | (v & 63) >> 4);
+}
 
 // Fills rgb (320 x 200 x 3 bytes) with the picture. In mode 13h the panning counts half pixels;
 // the columns it uncovers at the right edge show the start of the next scan line, as on a VGA.

@@ -32,7 +32,9 @@ struct Window {
 Window win;
 volatile std::sig_atomic_t signalled = 0;
 
-void onSignal(int) { signalled = 1; }
+void onSignal(int) {
+    signalled = 1;
+}
 
 // The rectangle the picture fills in an output of w x h pixels.
 SDL_Rect targetRect(int w, int h) {
@@ -107,8 +109,8 @@ void draw() {
 
 void toggleFullscreen() {
     uint32_t flags = SDL_GetWindowFlags(win.window);
-    SDL_SetWindowFullscreen(win.window,
-                            (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(
+        win.window, (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void handleEvent(const SDL_Event& e) {
@@ -188,7 +190,8 @@ bool open() {
         return false;
     }
     SDL_SetWindowMinimumSize(win.window, 320, 240);
-    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    win.renderer =
+        SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!win.renderer)
         win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     if (!win.renderer) {
@@ -278,7 +281,11 @@ void present(const pc::VideoState& video, uint64_t) {
 
 namespace platform {
 
-bool init() { return backend::open(); }
-void shutdown() { backend::close(); }
+bool init() {
+    return backend::open();
+}
+void shutdown() {
+    backend::close();
+}
 
 } // namespace platform
