@@ -149,6 +149,8 @@ TEST(SlftoolManifest, AResizedPictureMovesWhatFollowsAndReferencesFollow) {
                                          pixels.data(), palette8));
     ToolRun build = runSlftool({"build", dir.file("parts"), dir.file("out.slf")});
     ASSERT_EQ(build.status, 0) << build.output;
+    // Its PNG palette is black, not the scene's: the indices count, and the build says so.
+    EXPECT_TRUE(build.has("picture-001.png: index 77 shows another colour")) << build.output;
     auto edited = loadBytes(readFile(dir.file("out.slf")));
     ASSERT_EQ(edited->report.result, LoadResult::Ok) << edited->report.problem;
     const Scene& s = *edited->scene;

@@ -14,4 +14,6 @@ constexpr const char* ManifestName = "manifest.txt";
 // Writes the folder for a file that passes the loader's checks. Returns false with a reason.
 bool extractScene(const std::vector<uint8_t>& bytes, const std::string& dir, std::string& error);
 // Reads the folder back into the bytes of a scene file. Returns false with a reason.
-bool buildFromManifest(const std::string& dir, std::vector<uint8_t>& bytes, std::string& error);
+// Notes PNGs whose colours differ from the scene's palette in warnings, when given.
+bool buildFromManifest(const std::string& dir, std::vector<uint8_t>& bytes, std::string& error,
+                       std::vector<std::string>* warnings = nullptr);

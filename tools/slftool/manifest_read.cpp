@@ -26,8 +26,16 @@ struct BuildError {
     std::string text;
 };
 
+// The colours a PNG shows for the indices it uses, to notice an editor that re-ordered them.
+struct PngColours {
+    std::string path;
+    uint8_t palette[768];
+    bool used[256];
+};
+
 struct Builder {
     std::string dir;
+    std::vector<PngColours> pngColours;
     SceneWriter w;
     int line = 0;
     std::vector<std::string> tokens;
@@ -118,6 +126,11 @@ struct Builder {
                                      &height, palette8))
             fail(path + " is not an 8-bit palette-indexed PNG of at most 284480 pixels");
         pixels.resize(size_t(width) * height);
+        PngColours used{path, {}, {}};
+        std::memcpy(used.palette, palette8, 768);
+        for (uint8_t index : pixels)
+            used.used[index] = true;
+        pngColours.push_back(used);
         return pixels;
     }
 
@@ -390,9 +403,28 @@ void collect(void* context, const char* problem) {
     list->push_back(problem);
 }
 
+// A warning for every PNG that shows a used index in another colour than the scene's palette:
+// the indices are what the game draws, so an editor that re-ordered the palette changed them.
+void compareColours(const Builder& b, std::vector<std::string>* warnings) {
+    if (!warnings)
+        return;
+    uint8_t scene8[768];
+    capture::palette6To8(b.w.palette, scene8);
+    for (const PngColours& png : b.pngColours)
+        for (int i = 0; i < 256; ++i)
+            if (png.used[i] && std::memcmp(png.palette + 3 * i, scene8 + 3 * i, 3) != 0) {
+                warnings->push_back(png.path + ": index " + std::to_string(i) +
+                                    " shows another colour than the scene's palette entry " +
+                                    std::to_string(i) +
+                                    "; the game draws the index (was the palette re-ordered?)");
+                break;
+            }
+}
+
 } // namespace
 
-bool buildFromManifest(const std::string& dir, std::vector<uint8_t>& bytes, std::string& error) {
+bool buildFromManifest(const std::string& dir, std::vector<uint8_t>& bytes, std::string& error,
+                       std::vector<std::string>* warnings) {
     std::string path = dir + "/" + ManifestName;
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {
@@ -428,6 +460,7 @@ bool buildFromManifest(const std::string& dir, std::vector<uint8_t>& bytes, std:
         error = e.text;
         return false;
     }
+    compareColours(b, warnings);
     bytes = buildScene(b.w);
     std::vector<std::string> problems;
     if (bytes.size() > 0xFFFFFFFFu) {
@@ -451,7 +484,11 @@ int cmdBuild(int argc, char** argv) {
     }
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!buildFromManifest(argv[0], bytes, error)) {
+    std::vector<std::string> warnings;
+    bool built = buildFromManifest(argv[0], bytes, error, &warnings);
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "slftool: warning: %s\n", w.c_str());
+    if (!built) {
         std::fprintf(stderr, "slftool: %s: %s\n", argv[0], error.c_str());
         return 1;
     }
