@@ -91,11 +91,12 @@ std::vector<Beat> punchAttack(int total) {
     return b;
 }
 
-// Opponent's kick (5): the chambered knee is the tell.
+// Opponent's kick (5): the chambered knee is the tell; it steps in and chambers again.
 std::vector<Beat> kickAttack(int total) {
     std::vector<Beat> b;
     tell(b, P::KickChamber, SparkAt::OppFoot, 10);
-    advance(b, false, P::Guard, HeroHome, P::KickChamber, OppHome, HeroHome + Reach + 14, total - 5);
+    advance(b, false, P::Guard, HeroHome, P::Guard, OppHome, HeroHome + Reach + 16, total - 6);
+    b.push_back(beat(P::Guard, HeroHome, P::KickChamber, HeroHome + Reach + 14, 1));
     b.push_back(beat(P::Guard, HeroHome, P::Kick, HeroHome + Reach + 6, 1, 6));
     b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Kick, HeroHome + Reach + 4, 1, 5), SparkKind::Hit,
                       SparkAt::HeroChest));
@@ -128,9 +129,11 @@ std::vector<Beat> kickCounter() {
 std::vector<Beat> strike(bool kick, int total) {
     std::vector<Beat> b;
     P wind = kick ? P::KickChamber : P::PunchWind;
-    b.push_back(beat(wind, HeroHome, P::Guard, OppHome, 1));
     int target = OppHome - Reach - (kick ? 6 : 0);
-    advance(b, true, P::Guard, OppHome, wind, HeroHome, target - 8, total - 2);
+    b.push_back(beat(wind, HeroHome, P::Guard, OppHome, 1));
+    advance(b, true, P::Guard, OppHome, kick ? P::Guard : P::PunchWind, HeroHome, target - 10,
+            total - 3);
+    b.push_back(beat(wind, target - 4, P::Guard, OppHome, 1));
     b.push_back(beat(kick ? P::Kick : P::Punch, target, P::Block, OppHome, 1, 6));
     return b;
 }
@@ -190,9 +193,9 @@ std::vector<Beat> special(int total) {
         }
         b.push_back(air);
     }
-    const int landX = HeroHome + 64;
-    b.push_back(beat(P::Crouch, landX, P::Guard, OppHome + 2, 2));
-    b.push_back(beat(P::Guard, landX, P::PunchWind, OppHome, 2));
+    const int landX = HeroHome + 52;
+    b.push_back(beat(P::Crouch, landX, P::Step, OppHome + 8, 2));
+    b.push_back(beat(P::Guard, landX, P::PunchWind, OppHome + 8, 2));
     b.push_back(beat(P::Guard, landX, P::Punch, landX + Reach, 1, 6));
     b.push_back(spark(beat(P::ReelBack, landX - 8, P::Punch, landX + Reach, 1, 5), SparkKind::Hit,
                       SparkAt::HeroHead));
