@@ -20,12 +20,9 @@
 #include "game/flow.h"
 #include "game/trace.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_script.h"
 #include "platform/platform.h"
-#if __has_include("platform/headless/headless_audio.h")
-#include "platform/headless/headless_audio.h"
-#define SHIFTFIGHT_HEADLESS_AUDIO 1
-#endif
 
 namespace {
 
@@ -122,15 +119,8 @@ int main(int argc, char** argv) {
         if (!headless::loadKeyScript(text.str(), error))
             return usage((keysPath + ": " + error).c_str());
     }
-#ifdef SHIFTFIGHT_HEADLESS_AUDIO
-    if (!wavPath.empty())
-        headless::setWavPath(wavPath.c_str());
-    if (!speakerLogPath.empty())
-        headless::setSpeakerLogPath(speakerLogPath.c_str());
-#else
-    if (!wavPath.empty() || !speakerLogPath.empty())
-        return usage("this build has no sound capture");
-#endif
+    headless::setWavPath(wavPath);
+    headless::setSpeakerLogPath(speakerLogPath);
     if (!tracePath.empty()) {
         traceFile = std::fopen(tracePath.c_str(), "w");
         if (!traceFile)
@@ -145,7 +135,9 @@ int main(int argc, char** argv) {
         return usage("the headless backend could not start");
     int status = runGame();
     platform::shutdown();
-    if (traceFile)
-        std::fclose(traceFile);
+    if (traceFile && std::fclose(traceFile) != 0)
+        std::fprintf(stderr, "shiftfight-headless: the trace was not completely written\n");
+    if (!headless::audioCaptureOk())
+        std::fprintf(stderr, "shiftfight-headless: the sound capture was not completely written\n");
     return status;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <string>
 #include <vector>
 
@@ -334,6 +336,41 @@ TEST_F(Program, EscInTheMenu) {
     ProgramRun run = runProgram(dir.path, "0 type space\n12000 type esc\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
+}
+
+TEST_F(Program, CapturesWhatAPlayerSeesAndHears) {
+    TempDir dir, out;
+    writeFixtureFiles(dir.path);
+    ProgramRun run =
+        runProgram(dir.path, "0 type space\n5000 type esc\n",
+                   {"--snap", "1500:" + out.file("snap.png"), "--frames", out.path, "--wav",
+                    out.file("run.wav"), "--speaker-log", out.file("speaker.log")});
+    EXPECT_EQ(run.status, 0);
+    std::vector<uint8_t> png = readFile(out.file("snap.png"));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    std::vector<uint8_t> wav = readFile(out.file("run.wav"));
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    // 5 seconds at 48 kHz, 16-bit mono.
+    EXPECT_NEAR(double(wav.size() - 44), 5.0 * 48000 * 2, 48000 * 2 * 0.1);
+    std::vector<uint8_t> log = readFile(out.file("speaker.log"));
+    EXPECT_FALSE(log.empty());
+    // The picture changes during the opening; each change is one numbered frame file.
+    int frames = 0;
+    bool first = false;
+    if (DIR* d = opendir(out.path.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() > 11 && n[6] == '-' && n.substr(n.size() - 4) == ".png") {
+                ++frames;
+                first = first || n.rfind("000000-", 0) == 0;
+            }
+        }
+        closedir(d);
+    }
+    EXPECT_TRUE(first);
+    EXPECT_GT(frames, 10);
 }
 
 TEST_F(Program, BadOptionsAreTheRunnersOwnError) {
