@@ -38,6 +38,16 @@ std::vector<uint8_t> withSequences(FixtureKind kind, int count) {
     return bytes;
 }
 
+// A stand-in scene with one sequence's frame count replaced.
+std::vector<uint8_t> withFrameCount(FixtureKind kind, int sequence, int16_t count) {
+    std::vector<uint8_t> bytes = fixtureScene(kind);
+    SceneLayout l = sceneLayout(bytes.data());
+    slf::write16(bytes.data() + l.sequenceTable + sequence * slf::SequenceBytes +
+                     slf::SequenceFrameCount,
+                 uint16_t(count));
+    return bytes;
+}
+
 // A stand-in scene grown by trailing bytes to the given length.
 std::vector<uint8_t> grownTo(FixtureKind kind, size_t length) {
     std::vector<uint8_t> bytes = fixtureScene(kind);
@@ -78,6 +88,12 @@ TEST(SlftoolCheck, FindsWhatTheGameCannotUse) {
          "sequence 13 (the defeat) is missing"},
         {"a finale without the closing for opponent 2", "fin.slf",
          [] { return withSequences(FixtureKind::Finale, 3); }, "sequence 3"},
+        {"a scroll without frames, which the game would wait on for ever", "start1.slf",
+         [] { return withFrameCount(FixtureKind::Start1, 4, 0); },
+         "sequence 4 (the scroll) has no frames"},
+        {"a finale with a negative frame count", "fin.slf",
+         [] { return withFrameCount(FixtureKind::Finale, 0, -1); },
+         "sequence 0 (the finale) has no frames"},
         {"a clock frame that leaves the screen", "brg.slf",
          [] { return withImageSize(FixtureKind::Fight, 18, 80, 20); }, "image 18"},
         {"a bottom panel that leaves the screen", "start1.slf",
