@@ -151,14 +151,3 @@ void present(const pc::VideoState& video, uint64_t micros) {
 }
 
 } // namespace backend
-
-namespace platform {
-
-bool init() {
-    return backend::open();
-}
-void shutdown() {
-    backend::close();
-}
-
-} // namespace platform

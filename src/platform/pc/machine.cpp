@@ -71,6 +71,16 @@ void deliverKey() {
         machine.vectors[platform::KeyboardVector]();
 }
 
+// The refresh whose retrace began last, at or before `now`.
+uint64_t refreshAt(uint64_t now) {
+    uint64_t n = now * 70 / 1000000;
+    while (platform::refreshMicros(n + 1) <= now)
+        ++n;
+    while (n > 0 && platform::refreshMicros(n) > now)
+        --n;
+    return n;
+}
+
 uint64_t nextTickTime() {
     return platform::tickMicros(uint64_t(machine.biosTicks) + 1);
 }
@@ -161,11 +171,7 @@ void service() {
     uint64_t now = backend::clockMicros();
     if (platform::refreshMicros(machine.nextRefresh) <= now) {
         // One picture for all the refreshes that passed: nothing was drawn in between.
-        uint64_t n = now * 70 / 1000000;
-        while (platform::refreshMicros(n + 1) <= now)
-            ++n;
-        while (n > 0 && platform::refreshMicros(n) > now)
-            --n;
+        uint64_t n = refreshAt(now);
         machine.nextRefresh = n + 1;
         backend::present(machine.video, platform::refreshMicros(n));
     }
@@ -308,28 +314,20 @@ uint8_t panning() {
 
 bool inVerticalRetrace() {
     uint64_t now = nowMicros();
-    uint64_t n = now * 70 / 1000000;
-    while (refreshMicros(n + 1) <= now)
-        ++n;
-    while (n > 0 && refreshMicros(n) > now)
-        --n;
-    return now - refreshMicros(n) < RetraceMicros;
+    return now - refreshMicros(refreshAt(now)) < RetraceMicros;
 }
 
 void waitVerticalRetrace() {
-    uint64_t now = nowMicros();
-    uint64_t n = now * 70 / 1000000;
-    while (refreshMicros(n + 1) <= now)
-        ++n;
-    while (n > 0 && refreshMicros(n) > now)
-        --n;
-    // Inside a retrace or not, the next one to begin is refresh n + 1.
-    waitUntilMicros(refreshMicros(n + 1));
+    // Inside a retrace or not, the next one to begin is the next refresh.
+    waitUntilMicros(refreshMicros(refreshAt(nowMicros()) + 1));
 }
 
 } // namespace platform
 
 namespace platform {
+
+bool init() { return backend::open(); }
+void shutdown() { backend::close(); }
 
 [[noreturn]] void fatalError(const char* message) {
     shutdown();
