@@ -237,15 +237,25 @@ TEST(ContentScenes, TheGeneratorWritesTheSameBytesEveryRun) {
     std::string tool = SHIFTFIGHT_BUILD_DIR "/tools/slfgen/slfgen";
     if (!std::ifstream(tool).good())
         GTEST_SKIP() << "no generator in this build";
-    char dir[] = "/tmp/shiftfight-content-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(std::system((tool + " " + dir).c_str()), 0);
+    char first[] = "/tmp/shiftfight-content-XXXXXX", second[] = "/tmp/shiftfight-content-XXXXXX";
+    ASSERT_NE(mkdtemp(first), nullptr);
+    ASSERT_NE(mkdtemp(second), nullptr);
+    ASSERT_EQ(std::system((tool + " " + first).c_str()), 0);
+    ASSERT_EQ(std::system((tool + " " + second).c_str()), 0);
     for (const FileNeeds& need : Needs) {
-        std::string again = std::string(dir) + "/" + need.name;
-        EXPECT_EQ(fileBytes(again), fileBytes(dataPath(need.name))) << need.name;
-        std::remove(again.c_str());
+        std::string a = std::string(first) + "/" + need.name,
+                    b = std::string(second) + "/" + need.name;
+        std::vector<uint8_t> bytes = fileBytes(a);
+        EXPECT_FALSE(bytes.empty()) << need.name;
+        EXPECT_EQ(bytes, fileBytes(b)) << need.name;
+        // the build's copy is the same, except fin.slf once a game has saved a record into it
+        if (std::strcmp(need.name, "fin.slf") != 0)
+            EXPECT_EQ(bytes, fileBytes(dataPath(need.name))) << need.name;
+        std::remove(a.c_str());
+        std::remove(b.c_str());
     }
-    std::remove(dir);
+    std::remove(first);
+    std::remove(second);
 }
 
 } // namespace

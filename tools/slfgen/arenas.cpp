@@ -76,7 +76,8 @@ Canvas dunesArena() {
             for (const Dune& d : r.dunes) {
                 double dx = x - d.cx;
                 double u = dx < 0 ? -dx / d.wl : dx / d.wr;
-                double y = d.cy + (r.floor - d.cy) * std::pow(std::min(u, 1.0), dx < 0 ? 1.7 : 1.15);
+                double y =
+                    d.cy + (r.floor - d.cy) * std::pow(std::min(u, 1.0), dx < 0 ? 1.7 : 1.15);
                 if (y < top) {
                     top = y;
                     crestX = d.cx;

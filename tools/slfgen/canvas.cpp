@@ -93,8 +93,9 @@ void capsule(Canvas& c, double ax, double ay, double bx, double by, double ra, d
             double nx = ox / r, ny = oy / r;
             double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
             double b = litBrightness(nx, ny, nz);
-            if (d > r - rim)
-                b *= 0.45;
+            // a dark rim only on the side turned from the light, so joints blend on the lit side
+            if (d > r - rim && nx * Lx + ny * Ly < 0.2)
+                b *= 0.5;
             c.set(x, y, shade(m, b, x, y));
         }
 }
@@ -109,8 +110,8 @@ void dome(Canvas& c, double cx, double cy, double rx, double ry, const Material&
             double nz = std::sqrt(1 - d2);
             double b = litBrightness(nx, ny, nz);
             double d = std::sqrt(d2);
-            if (d * std::min(rx, ry) > std::min(rx, ry) - rim)
-                b *= 0.45;
+            if (d * std::min(rx, ry) > std::min(rx, ry) - rim && nx * Lx + ny * Ly < 0.2)
+                b *= 0.5;
             c.set(x, y, shade(m, b, x, y));
         }
 }

@@ -48,7 +48,8 @@ void advance(std::vector<Beat>& out, bool heroMoves, P still, int stillX, P sett
     for (int i = 0; i < frames; ++i) {
         int x = from + (to - from) * (i + 1) / frames;
         P moving = (i % 2 == 0) ? P::Step : settle;
-        out.push_back(heroMoves ? beat(moving, x, still, stillX, 1) : beat(still, stillX, moving, x, 1));
+        out.push_back(heroMoves ? beat(moving, x, still, stillX, 1)
+                                : beat(still, stillX, moving, x, 1));
     }
 }
 
@@ -63,7 +64,8 @@ std::vector<Beat> idle() {
 // The guard: the opponent's blow meets the hero's raised arms, and it steps back home.
 std::vector<Beat> guard() {
     const int ox = HeroHome + Reach;
-    return {spark(beat(P::Block, HeroHome - 2, P::Punch, ox, 2, 12), SparkKind::Block, SparkAt::OppHand),
+    return {spark(beat(P::Block, HeroHome - 2, P::Punch, ox, 2, 12), SparkKind::Block,
+                  SparkAt::OppHand),
             beat(P::Block, HeroHome - 4, P::PunchWind, ox + 14, 1),
             beat(P::Block, HeroHome - 3, P::Step, ox + 30, 1),
             beat(P::Block, HeroHome - 2, P::Guard, OppHome - 16, 1),
@@ -74,8 +76,9 @@ std::vector<Beat> guard() {
 // The opponent's tell: three frames of wind-up with a glint, the window for a counter.
 void tell(std::vector<Beat>& b, P windUp, SparkAt where, int sound) {
     for (int i = 0; i < 3; ++i) {
-        Beat t = spark(beat(P::Guard, HeroHome, windUp, OppHome + (i == 0 ? 0 : 2), 1, i == 0 ? sound : 0),
-                       SparkKind::Glint, where);
+        Beat t = spark(
+            beat(P::Guard, HeroHome, windUp, OppHome + (i == 0 ? 0 : 2), 1, i == 0 ? sound : 0),
+            SparkKind::Glint, where);
         b.push_back(t);
     }
 }
@@ -98,27 +101,30 @@ std::vector<Beat> kickAttack(int total) {
     advance(b, false, P::Guard, HeroHome, P::Guard, OppHome, HeroHome + Reach + 16, total - 6);
     b.push_back(beat(P::Guard, HeroHome, P::KickChamber, HeroHome + Reach + 14, 1));
     b.push_back(beat(P::Guard, HeroHome, P::Kick, HeroHome + Reach + 6, 1, 6));
-    b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Kick, HeroHome + Reach + 4, 1, 5), SparkKind::Hit,
-                      SparkAt::HeroChest));
+    b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Kick, HeroHome + Reach + 4, 1, 5),
+                      SparkKind::Hit, SparkAt::HeroChest));
     return b;
 }
 
 // Counter to the punch (6): the hero parries the coming blow and drives the opponent home.
 std::vector<Beat> punchCounter() {
     const int ox = HeroHome + Reach + 14;
-    return {spark(beat(P::Block, HeroHome, P::Punch, ox, 1, 12), SparkKind::Block, SparkAt::HeroHand),
-            beat(P::PunchWind, HeroHome + 4, P::Reel, ox + 6, 1),
-            spark(beat(P::Punch, HeroHome + 16, P::Reel, ox + 10, 2, 8), SparkKind::Block, SparkAt::OppHead),
-            beat(P::Guard, HeroHome + 10, P::ReelBack, ox + 22, 2),
-            beat(P::Guard, HeroHome + 4, P::Step, OppHome - 8, 1),
-            beat(P::GuardBreath, HeroHome, P::Guard, OppHome, 2)};
+    return {
+        spark(beat(P::Block, HeroHome, P::Punch, ox, 1, 12), SparkKind::Block, SparkAt::HeroHand),
+        beat(P::PunchWind, HeroHome + 4, P::Reel, ox + 6, 1),
+        spark(beat(P::Punch, HeroHome + 16, P::Reel, ox + 10, 2, 8), SparkKind::Block,
+              SparkAt::OppHead),
+        beat(P::Guard, HeroHome + 10, P::ReelBack, ox + 22, 2),
+        beat(P::Guard, HeroHome + 4, P::Step, OppHome - 8, 1),
+        beat(P::GuardBreath, HeroHome, P::Guard, OppHome, 2)};
 }
 
 // Counter to the kick (7): the hero checks the kick with his own.
 std::vector<Beat> kickCounter() {
     const int ox = HeroHome + Reach + 20;
     return {beat(P::KickChamber, HeroHome + 2, P::KickChamber, ox, 1),
-            spark(beat(P::Kick, HeroHome + 8, P::KickChamber, ox, 2, 11), SparkKind::Block, SparkAt::HeroFoot),
+            spark(beat(P::Kick, HeroHome + 8, P::KickChamber, ox, 2, 11), SparkKind::Block,
+                  SparkAt::HeroFoot),
             beat(P::KickChamber, HeroHome + 6, P::Reel, ox + 10, 2),
             beat(P::Guard, HeroHome + 2, P::ReelBack, ox + 24, 2),
             beat(P::Guard, HeroHome, P::Guard, OppHome, 2)};
@@ -146,8 +152,10 @@ std::vector<Beat> exchange(bool kicks, int total) {
     const int hx = HeroClose, ox = OppClose;
     std::vector<Beat> b;
     int landX = OppHome - Reach - (kicks ? 6 : 0);
-    b.push_back(spark(beat(heroBlow, landX, P::ReelBack, OppHome + 6, 1, 4), SparkKind::Hit, heroAt));
-    b.push_back(beat(kicks ? P::KickChamber : P::Guard, (landX + hx) / 2, P::Reel, (OppHome + ox) / 2 + 4, 1));
+    b.push_back(
+        spark(beat(heroBlow, landX, P::ReelBack, OppHome + 6, 1, 4), SparkKind::Hit, heroAt));
+    b.push_back(beat(kicks ? P::KickChamber : P::Guard, (landX + hx) / 2, P::Reel,
+                     (OppHome + ox) / 2 + 4, 1));
     // the trade: the opponent swings, the hero blocks; the hero swings, the opponent blocks
     const std::vector<Beat> trade = {
         beat(P::Guard, hx, P::PunchWind, ox, 1),
@@ -160,8 +168,8 @@ std::vector<Beat> exchange(bool kicks, int total) {
     for (int i = 0; i < middle; ++i)
         b.push_back(trade[size_t(i % 4)]);
     b.push_back(beat(P::Guard, hx, kicks ? P::KickChamber : P::PunchWind, ox + 2, 1));
-    b.push_back(spark(beat(P::Reel, hx - 8, kicks ? P::Kick : P::Punch, ox - 2, 1, 5), SparkKind::Hit,
-                      kicks ? SparkAt::HeroChest : SparkAt::HeroHead));
+    b.push_back(spark(beat(P::Reel, hx - 8, kicks ? P::Kick : P::Punch, ox - 2, 1, 5),
+                      SparkKind::Hit, kicks ? SparkAt::HeroChest : SparkAt::HeroHead));
     return b;
 }
 
@@ -170,10 +178,11 @@ std::vector<Beat> swing(bool kick, int total) {
     std::vector<Beat> b;
     int target = OppHome - Reach - (kick ? 8 : 0);
     b.push_back(beat(kick ? P::KickChamber : P::PunchWind, HeroHome + 4, P::Guard, OppHome, 1));
-    advance(b, true, P::Guard, OppHome, kick ? P::KickChamber : P::PunchWind, HeroHome + 4, target - 8,
-            total - 4);
-    b.push_back(spark(beat(kick ? P::Kick : P::Hook, target, P::Block, OppHome + 2, 2, kick ? 12 : 13),
-                      SparkKind::Block, kick ? SparkAt::HeroFoot : SparkAt::HeroHand));
+    advance(b, true, P::Guard, OppHome, kick ? P::KickChamber : P::PunchWind, HeroHome + 4,
+            target - 8, total - 4);
+    b.push_back(
+        spark(beat(kick ? P::Kick : P::Hook, target, P::Block, OppHome + 2, 2, kick ? 12 : 13),
+              SparkKind::Block, kick ? SparkAt::HeroFoot : SparkAt::HeroHand));
     b.push_back(beat(kick ? P::KickChamber : P::Guard, target - 6, P::Guard, OppHome + 2, 1));
     return b;
 }
@@ -185,7 +194,8 @@ std::vector<Beat> special(int total) {
     const int xs[] = {HeroHome + 10, HeroHome + 32, HeroHome + 52, HeroHome + 66};
     const int dys[] = {-16, -26, -24, -14};
     for (int i = 0; i < 4; ++i) {
-        Beat air = beat(P::JumpKick, xs[i], i >= 2 ? P::Block : P::Guard, OppHome + (i == 3 ? 4 : 0), 1);
+        Beat air =
+            beat(P::JumpKick, xs[i], i >= 2 ? P::Block : P::Guard, OppHome + (i == 3 ? 4 : 0), 1);
         air.heroDy = dys[i];
         if (i == 2) {
             air = spark(air, SparkKind::Block, SparkAt::HeroFoot);
@@ -207,11 +217,12 @@ std::vector<Beat> special(int total) {
 // question of a new fight.
 std::vector<Beat> defeat() {
     const int ox = HeroHome + Reach;
-    return {spark(beat(P::Reel, HeroHome - 4, P::Punch, ox, 2, 5), SparkKind::Hit, SparkAt::HeroHead),
-            beat(P::ReelBack, HeroHome - 10, P::Guard, ox + 8, 3),
-            beat(P::Kneel, HeroHome - 14, P::Guard, ox + 12, 4, 3),
-            beat(P::Down, HeroHome - 30, P::Guard, ox + 16, 4),
-            beat(P::Down, HeroHome - 30, P::Taunt, ox + 16, 10)};
+    return {
+        spark(beat(P::Reel, HeroHome - 4, P::Punch, ox, 2, 5), SparkKind::Hit, SparkAt::HeroHead),
+        beat(P::ReelBack, HeroHome - 10, P::Guard, ox + 8, 3),
+        beat(P::Kneel, HeroHome - 14, P::Guard, ox + 12, 4, 3),
+        beat(P::Down, HeroHome - 30, P::Guard, ox + 16, 4),
+        beat(P::Down, HeroHome - 30, P::Taunt, ox + 16, 10)};
 }
 
 Canvas defeatPanel() {

@@ -12,7 +12,7 @@ Style fighterStyle(Fighter f) {
         s.top = {Orange, 2, 14};
         s.sleeve = {Orange, 2, 14};
         s.pants = {Sand, 1, 11};
-        s.accent = {Grey, 5, 15};
+        s.accent = {Red, 1, 11};
         s.feet = {Wood, 2, 12};
         s.headwear = Headwear::Wrap;
         s.robe = true;
@@ -22,8 +22,8 @@ Style fighterStyle(Fighter f) {
         s.torso = 31;
         s.upperArm = 18;
         s.foreArm = 17;
-        s.armR = 3.2;
-        s.foreR = 2.8;
+        s.armR = 3.7;
+        s.foreR = 3.2;
         s.chestR = 8.5;
         s.waistR = 6.5;
         break;
@@ -39,11 +39,11 @@ Style fighterStyle(Fighter f) {
         s.beard = true;
         s.hair = {Canyon, 1, 9};
         s.skin = {Skin, 1, 12};
-        s.hands = {Steel, 2, 14};
+        s.hands = {Skin, 1, 12};
         s.shoulderPads = true;
         s.vNeck = true;
-        s.headR = 7;
-        s.torso = 32;
+        s.headR = 7.4;
+        s.torso = 33;
         s.chestR = 13.5;
         s.waistR = 10.5;
         s.armR = 5.2;
@@ -53,8 +53,8 @@ Style fighterStyle(Fighter f) {
         s.shinR = 5;
         s.upperArm = 17;
         s.foreArm = 16;
-        s.thigh = 23;
-        s.shin = 23;
+        s.thigh = 25;
+        s.shin = 24;
         break;
     case Fighter::Briga:
         s.top = {Purple, 2, 14};
@@ -72,11 +72,11 @@ Style fighterStyle(Fighter f) {
         s.torso = 31;
         s.chestR = 8.2;
         s.waistR = 6.2;
-        s.armR = 3.2;
-        s.foreR = 2.8;
+        s.armR = 3.6;
+        s.foreR = 3.1;
         s.thigh = 26;
         s.shin = 26;
-        s.thighR = 4.8;
+        s.thighR = 5.2;
         s.shinR = 3.6;
         break;
     }

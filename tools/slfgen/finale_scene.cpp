@@ -192,7 +192,12 @@ std::vector<uint8_t> buildFinaleScene() {
         }
         sequence(b, f0, n);
     }
-    // Sequences 1-3: the master concedes, and the question.
+    // Sequences 1-3: the table dims, the master concedes, and the question.
+    Canvas dim(160, 67, 0);
+    for (int y = 0; y < dim.h; ++y)
+        for (int x = 0; x < dim.w; ++x)
+            dim.set(x, y, (x + y) % 2 ? Outline : 0);
+    Sprite dimS = addSprite(b, dim);
     for (int j = 0; j < 3; ++j) {
         Sprite board = addSprite(b, closingBoard(j));
         Figure k = drawFighter(fighterStyle(Who[j]), fighterPose(PoseId::Kneel), 1);
@@ -200,8 +205,9 @@ std::vector<uint8_t> buildFinaleScene() {
         int f0 = -1, n = 0;
         const int ys[] = {-62, -40, -18, 4, 14, 18, 17, 18};
         for (int y : ys) {
-            int fr = frame(b, {place(board, 84, y, 5), place(kneel, 40, y + 58, 6)},
-                           y == 18 && n == 5 ? 12 : 0);
+            int fr = frame(
+                b, {place(dimS, 0, 0, 1, 160), place(board, 84, y, 5), place(kneel, 40, y + 58, 6)},
+                y == 18 && n == 5 ? 12 : 0);
             if (f0 < 0)
                 f0 = fr;
             ++n;

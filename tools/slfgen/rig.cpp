@@ -86,7 +86,7 @@ void drawArm(Canvas& c, const Style& s, V sh, V el, V ha, bool back, bool open) 
     double r = open ? s.handR - 0.4 : s.handR;
     dome(c, ha.x, ha.y, r, r, darker(s.hands, d));
     if (s.shoulderPads)
-        dome(c, sh.x, sh.y + 1, s.armR + 1.6, s.armR + 0.8, darker(s.pad, d));
+        dome(c, sh.x, sh.y + 1, s.armR + 1.0, s.armR + 0.2, darker(s.pad, d));
     else
         dome(c, sh.x, sh.y + 1, s.armR + 0.8, s.armR + 0.6, darker(up, d));
 }
@@ -137,8 +137,8 @@ void drawTorso(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int 
             double sx = nx * -t.y * -f, sy = nx * t.x * -f;
             double b =
                 0.22 + 0.78 * std::max(0.0, sx * -0.48 + sy * -0.62 + nz * 0.62 + 0.1 * (a - 0.5));
-            if (std::fabs(across) > rr - 1)
-                b *= 0.45;
+            if (std::fabs(across) > rr - 1 && sx * -0.48 + sy * -0.62 < 0.2)
+                b *= 0.5;
             const Material* m = &s.top;
             double belt0 = 2.5, belt1 = 6.5;
             if (along < belt0)
@@ -204,7 +204,7 @@ void drawHead(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int f
             double nz = std::sqrt(std::max(0.0, 1 - std::min(d2, 1.0)));
             double nx = dx / r, ny = dy / r;
             double b = 0.22 + 0.78 * std::max(0.0, nx * -0.48 + ny * -0.62 + nz * 0.62);
-            if (d2 > 0.78)
+            if (d2 > 0.78 && nx * -0.48 + ny * -0.62 < 0.2)
                 b *= 0.55;
             const Material* m = &s.skin;
             bool hairZone = false;
@@ -232,7 +232,7 @@ void drawHead(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int f
                 break;
             }
             if (s.mask && v > 0.12 && u > -0.2)
-                m = &s.accent;
+                m = &s.hair;
             if (s.beard && v > 0.3 && u > -0.3)
                 m = &s.hair;
             uint8_t colour = shade(*m, b, x, y);

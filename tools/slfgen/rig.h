@@ -24,9 +24,9 @@ struct Pose {
 enum class Headwear { Headband, Wrap, Bald, Hood };
 
 struct Style {
-    double headR = 6.8, neck = 3, torso = 30, chestR = 10, waistR = 7.6;
-    double upperArm = 17, foreArm = 16, armR = 3.9, foreR = 3.3, handR = 3.5;
-    double thigh = 24, shin = 24, thighR = 5.6, shinR = 4.2, footLen = 9;
+    double headR = 6.8, neck = 3, torso = 30, chestR = 10.5, waistR = 7.8;
+    double upperArm = 17, foreArm = 16, armR = 4.3, foreR = 3.6, handR = 4.0;
+    double thigh = 24, shin = 24, thighR = 6.0, shinR = 4.5, footLen = 9;
     Material skin{Skin, 2, 14};
     Material top{Blue, 2, 14};    // torso cloth
     Material sleeve{Blue, 2, 14}; // upper arms
