@@ -163,6 +163,21 @@ TEST(ContentScenes, EveryFileCarriesStart1sPalette) {
     }
 }
 
+TEST(ContentScenes, PaintedBackgroundsHaveNoHoles) {
+    // Colour 0 is the sprites' transparency and the cleared screen; a painted background that
+    // shows it has a spot the painter missed.
+    for (const char* name : {"start1.slf", "drn.slf", "rck.slf", "brg.slf"}) {
+        auto l = load(name);
+        ASSERT_EQ(l->report.result, LoadResult::Ok) << name;
+        ASSERT_EQ(l->scene->backgroundLength, slf::BackgroundBytes) << name;
+        int holes = 0, first = -1;
+        for (uint32_t i = 0; i < slf::BackgroundBytes; ++i)
+            if (l->scene->background[i] == 0 && holes++ == 0)
+                first = int(i);
+        EXPECT_EQ(holes, 0) << name << ": first at x " << first % 320 << ", y " << first / 320;
+    }
+}
+
 TEST(ContentScenes, DefaultHighScoreTableHoldsNamesAndTimesToBeat) {
     auto l = load("fin.slf");
     ASSERT_EQ(l->report.result, LoadResult::Ok);

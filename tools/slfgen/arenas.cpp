@@ -46,12 +46,12 @@ uint8_t arenaShadow(int arena) {
 
 Canvas dunesArena() {
     Canvas c(ViewW, ViewH, 0);
-    skyGradient(c, 0, 80, {Sky, 0, 14}, 0.0, 1.0);
+    skyGradient(c, 0, 100, {Sky, 0, 14}, 0.0, 1.25);
     sun(c, 62, 20, 8, {Gold, 12, 15}, {Sky, 10, 15}, 22);
     // a thin line of far hazy mesas on the horizon
     for (int x = 0; x < ViewW; ++x) {
         double h = 62 + 6 * fbm(x * 0.02, 1.5, 7, 3) + (x > 200 && x < 250 ? -5 : 0);
-        for (int y = int(h); y < 80; ++y)
+        for (int y = int(h); y < 100; ++y)
             c.set(x, y, shadeSmooth({Sky, 5, 11}, 0.4 + 0.3 * (y - h) / 15.0, x, y));
     }
     // three rows of dunes, each nearer row lower, larger and warmer. Every dune has a long
@@ -86,7 +86,7 @@ Canvas dunesArena() {
             }
             for (int y = int(top); y < ViewH; ++y) {
                 double depth = (y - top) / 26.0;
-                double t = left ? 0.78 - depth * 0.25 : 0.3 - depth * 0.1;
+                double t = left ? 0.8 - depth * 0.25 : 0.44 - depth * 0.1;
                 if (std::fabs(x - crestX) < 1.0 && y - top < 4)
                     t = 0.95; // the crest catches the light
                 if (y - top < 1.0)
@@ -217,7 +217,7 @@ Canvas canyonArena() {
 Canvas bridgeArena() {
     Canvas c(ViewW, ViewH, 0);
     skyGradient(c, 0, 96, {Dusk, 0, 15}, 0.05, 1.0);
-    sun(c, 226, 88, 16, {Fire, 11, 15}, {Dusk, 11, 15}, 30);
+    sun(c, 238, 60, 14, {Fire, 11, 15}, {Dusk, 11, 15}, 26);
     // far ranges, each nearer one darker
     for (int layer = 0; layer < 3; ++layer)
         for (int x = 0; x < ViewW; ++x) {
@@ -234,8 +234,8 @@ Canvas bridgeArena() {
     // mist in the chasm below the bridge
     for (int y = 104; y < ViewH; ++y)
         for (int x = 0; x < ViewW; ++x)
-            if (fbm(x * 0.03, y * 0.15, 44, 3) > 0.55 && bayer(x, y) < 6)
-                c.set(x, y, col(Dusk, 5));
+            if ((fbm(x * 0.02, y * 0.1, 44, 3) - 0.45) * 40 > bayer(x, y))
+                c.set(x, y, col(Dusk, 4));
     // the deck: planks seen from a little above, front edge toward the viewer
     const int deckTop = 114, deckBottom = 129;
     Rng rng(51);
