@@ -6,6 +6,8 @@
 
 #include <dirent.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -223,6 +225,14 @@ TEST_P(EndToEnd, WonFightsAreSavedIntoTheTable) {
                 const uint8_t* other = after.data() + span.start + 4 + 17 * j;
                 EXPECT_TRUE(std::equal(other, other + 17, before.data() + span.start + 4 + 17 * j));
             }
+        }
+        // SHIFTFIGHT_KEEP_SCRIPTS=DIR keeps the winning key scripts, to watch a win with
+        // shiftfight-headless --frames.
+        if (const char* keep = std::getenv("SHIFTFIGHT_KEEP_SCRIPTS")) {
+            std::string text = bot.script();
+            writeFile(std::string(keep) + "/win-" + (GetParam() ? "generated-" : "fixture-") +
+                          std::to_string(opponent) + ".txt",
+                      std::vector<uint8_t>(text.begin(), text.end()));
         }
         // The run replays the same through the program, from the bot's keys.
         if (!headlessProgramExists())
