@@ -7,6 +7,7 @@ namespace {
 
 // Half-waves shorter than one sample (1,193,182 / 48,000 = 24.9 clocks) are heard as their mean.
 constexpr uint32_t FastBelowClocks = 25;
+constexpr uint64_t LateToleranceClocks = 25;
 
 void advance(SpeakerSynth& s, uint64_t clock) {
     SpeakerEdge edges[256];
@@ -55,8 +56,11 @@ void synthReset(SpeakerSynth& s) {
 
 void synthWrite(SpeakerSynth& s, uint64_t clock, uint16_t port, uint8_t value) {
     if (clock < s.pit.doneUntil) {
+        // A write that has to move by less than a sample is not heard as late (a real-time
+        // device's time line moves by a few microseconds now and then).
+        if (s.pit.doneUntil - clock > LateToleranceClocks)
+            ++s.lateWrites;
         clock = s.pit.doneUntil;
-        ++s.lateWrites;
     }
     if (clock < s.lastClock)
         clock = s.lastClock; // keeps the queue in time order

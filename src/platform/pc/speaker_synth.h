@@ -28,7 +28,7 @@ struct SpeakerSynth {
     SynthWrite queue[SynthQueueSize];
     int queueHead, queueCount;
     uint64_t lastClock;  // the clock of the last write queued
-    uint64_t lateWrites; // moved to the earliest open clock
+    uint64_t lateWrites; // moved to the earliest open clock by more than a sample
     uint64_t lostWrites; // found the queue full
 };
 

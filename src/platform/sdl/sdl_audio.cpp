@@ -1,13 +1,10 @@
 // sdl_audio.cpp — the SDL audio device that plays the emulated speaker.
 //
 // The game thread timestamps every speaker write and drops it into a fixed lock-free ring; the
-// audio callback takes the writes out and renders them on its own sample clock. Sample s of the
-// device plays the game's time base + s / 48,000 s, with the base kept 12 ms behind the game
-// clock (with the device's own buffer of 5.3 ms, about 18 ms in all), so every edge sounds at its
-// own time plus a fixed delay. The base follows slow drift between the sound card's crystal and
-// the game clock by a few microseconds per callback: the edges move, the samples are never
-// resampled. No device at all (no driver, no card): the
-// game plays on in silence.
+// audio callback takes the writes out and renders them on the device's sample line, 12 ms behind
+// the game clock (with the device's own buffer of 5.3 ms, about 18 ms in all), following slow
+// drift without resampling (speaker_timebase.h). No device at all (no driver, no card): the game
+// plays on in silence.
 #include <SDL.h>
 
 #include <atomic>
@@ -16,18 +13,13 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/speaker.h"
 #include "platform/pc/speaker_synth.h"
+#include "platform/pc/speaker_timebase.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 
 constexpr uint32_t RingSize = 1u << 16; // writes in flight; effects make about 100,000 a second
-constexpr double DelayMicros = 12000.0; // behind the game clock
-// Rendering this much nearer the game clock than planned would find writes still to come, and
-// this much further behind is latency nobody wants: either way the base jumps back.
-constexpr double AheadLimitMicros = 5000.0;
-constexpr double BehindLimitMicros = 12000.0;
-constexpr double SlewMicros = 4.0; // otherwise the most the base moves in one callback
-constexpr int SubBlock = 256;      // samples rendered between taking writes
+constexpr int SubBlock = 256;           // samples rendered between taking writes
 
 struct RingWrite {
     uint64_t micros;
@@ -43,8 +35,7 @@ struct Audio {
     std::atomic<uint32_t> tail{0}; // the next free place for the game thread
     // Audio thread only, after the device starts.
     pc::SpeakerSynth synth;
-    bool based = false;
-    double baseMicros = 0.0; // game time of sample 0
+    pc::SpeakerTimeBase base{};
     uint64_t lateSeen = 0;
 };
 
@@ -60,40 +51,13 @@ void onWrite(uint64_t micros, uint16_t port, uint8_t value) {
     audio->tail.store(t + 1, std::memory_order_release);
 }
 
-// Follows the game clock: the samples about to be rendered should play DelayMicros ago.
-void followClock(uint64_t sample) {
-    double target =
-        double(backend::clockMicros()) - DelayMicros - double(sample) * 1e6 / pc::SampleRate;
-    double error = target - audio->baseMicros;
-    if (!audio->based || error > BehindLimitMicros || error < -AheadLimitMicros) {
-        // Also where the device's rate is far from its nominal one, as SDL's dummy and disk
-        // drivers are (several percent): those hear a small jump now and then.
-        audio->baseMicros = target;
-        audio->based = true;
-        return;
-    }
-    double step = error * 0.01; // callback timing jitters by milliseconds: follow the average
-    if (step > SlewMicros)
-        step = SlewMicros;
-    if (step < -SlewMicros)
-        step = -SlewMicros;
-    audio->baseMicros += step;
-}
-
-uint64_t clockOfGameMicros(uint64_t micros) {
-    double since = double(micros) - audio->baseMicros;
-    if (since <= 0.0)
-        return 0; // before the first sample: late
-    return uint64_t(since * double(pc::TimerHz) / 1e6);
-}
-
 // Hands the synth every write that falls before horizon (a timer clock on the sample line).
 void takeWritesBefore(uint64_t horizon) {
     uint32_t h = audio->head.load(std::memory_order_relaxed);
     uint32_t t = audio->tail.load(std::memory_order_acquire);
     while (h != t) {
         const RingWrite& w = audio->ring[h % RingSize];
-        uint64_t clock = clockOfGameMicros(w.micros);
+        uint64_t clock = pc::timeBaseClock(audio->base, w.micros);
         if (clock >= horizon)
             break;
         pc::synthWrite(audio->synth, clock, w.port, w.value);
@@ -105,7 +69,7 @@ void takeWritesBefore(uint64_t horizon) {
 void SDLCALL fill(void*, Uint8* stream, int bytes) {
     int16_t* out = reinterpret_cast<int16_t*>(stream);
     int count = bytes / 2;
-    followClock(pc::synthNextSample(audio->synth));
+    pc::timeBaseFollow(audio->base, backend::clockMicros(), pc::synthNextSample(audio->synth));
     while (count > 0) {
         int n = count < SubBlock ? count : SubBlock;
         takeWritesBefore(pc::renderClockNeeded(audio->synth.renderer, n));
@@ -129,7 +93,7 @@ void audioOpen() {
         return; // no sound driver: silent
     audio->subsystem = true;
     pc::synthReset(audio->synth);
-    audio->based = false;
+    audio->base = pc::SpeakerTimeBase{};
     audio->lateSeen = 0;
     audio->head.store(0);
     audio->tail.store(0);

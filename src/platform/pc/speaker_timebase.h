@@ -1,0 +1,32 @@
+// speaker_timebase.h — where a real sound device's samples sit on the game clock.
+//
+// Sample s of the device plays the game's time base + s / 48,000 s. The base is kept a fixed
+// delay behind the game clock, so that every write has arrived before the samples it reaches are
+// rendered. At each device callback the base moves a few microseconds toward where it should be:
+// slow drift between the sound card's crystal and the game clock is absorbed by moving the edges,
+// never by resampling. A base too far off (a stall, or a device far from its nominal rate) jumps.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+constexpr double TimeBaseDelayMicros = 12000.0; // behind the game clock
+// Rendering this much nearer the game clock than planned would find writes still to come, and
+// this much further behind is latency nobody wants: either way the base jumps back.
+constexpr double TimeBaseAheadLimitMicros = 5000.0;
+constexpr double TimeBaseBehindLimitMicros = 12000.0;
+constexpr double TimeBaseSlewMicros = 4.0; // otherwise the most the base moves in one callback
+
+struct SpeakerTimeBase {
+    bool based;        // set at the first callback
+    double baseMicros; // game time of sample 0
+    uint64_t jumps;    // times the base had to jump
+};
+
+// At a callback: the game clock now, and the index of the first sample about to be rendered.
+void timeBaseFollow(SpeakerTimeBase& base, uint64_t nowMicros, uint64_t sample);
+// The timer clock on the device's sample line of a moment on the game clock (0 before sample 0).
+uint64_t timeBaseClock(const SpeakerTimeBase& base, uint64_t gameMicros);
+
+} // namespace pc
