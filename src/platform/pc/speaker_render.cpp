@@ -88,6 +88,14 @@ const Kernel& kernel() {
     return *k;
 }
 
+// The kernel and the pending samples never overlap, which lets the loop run four or eight taps
+// at a time.
+void addStep(float* __restrict dst, const float* __restrict base, const float* __restrict slope,
+             float height, float blend) {
+    for (int j = 0; j < Taps; ++j)
+        dst[j] += height * (base[j] + blend * slope[j]);
+}
+
 const float HighPassPole = float(std::exp(-2.0 * 3.14159265358979323846 * HighPassHz / SampleRate));
 
 // Runs the integrator over count pending samples; emit(i, value) takes each one.
@@ -137,11 +145,7 @@ void renderStep(SpeakerRenderer& r, uint64_t clock, float level) {
         p = Phases - 1;
     float blend = float(phase - p);
     const Kernel& k = kernel();
-    const float* base = k.base[p];
-    const float* slope = k.slope[p];
-    float* dst = r.pending + first;
-    for (int j = 0; j < Taps; ++j)
-        dst[j] += height * (base[j] + blend * slope[j]);
+    addStep(r.pending + first, k.base[p], k.slope[p], height, blend);
 }
 
 uint64_t renderClockNeeded(const SpeakerRenderer& r, int count) {
