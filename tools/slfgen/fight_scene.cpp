@@ -70,7 +70,7 @@ std::vector<Beat> guard() {
             beat(P::Block, HeroHome - 3, P::Step, ox + 30, 1),
             beat(P::Block, HeroHome - 2, P::Guard, OppHome - 16, 1),
             beat(P::Block, HeroHome - 1, P::Step, OppHome - 6, 1),
-            beat(P::Block, HeroHome, P::GuardBreath, OppHome, 3)};
+            beat(P::Block, HeroHome, P::GuardBreath, OppHome, 2)};
 }
 
 // The opponent's tell: three frames of wind-up with a glint, the window for a counter.
@@ -234,14 +234,18 @@ Canvas defeatPanel() {
 
 } // namespace
 
+// At 18.2 frames a second: DARO's punch gives 0.9 s to raise the guard and his exchanges
+// 0.8 s to let go; BRIGA's give 0.55 s and 0.5 s, so a player who reacts within about a
+// third of a second beats her, and one who takes half a second does not yet. The strikes are
+// held longer against the harder opponents.
 FightTiming fightTiming(int opponent) {
     switch (opponent) {
     case 0:
-        return {16, 17, 5, 15, 6, 14};
+        return {16, 17, 4, 15, 5, 14};
     case 1:
-        return {12, 13, 7, 11, 7, 12};
+        return {12, 13, 6, 11, 6, 12};
     default:
-        return {9, 10, 8, 8, 8, 11};
+        return {10, 11, 8, 9, 7, 11};
     }
 }
 
