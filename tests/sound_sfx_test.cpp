@@ -1,0 +1,95 @@
+// The sfx tool end to end: the files it writes, their length and their sound, and its refusals.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/pc/speaker_measure.h"
+#include "platform/platform.h"
+
+namespace {
+
+const std::string tool = SHIFTFIGHT_BUILD_DIR "/tools/sfx/sfx";
+
+int run(const std::string& args) {
+    int status = std::system((tool + " " + args + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The samples of a 48 kHz mono 16-bit file, as -1 to 1.
+std::vector<float> readWav(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
+    std::vector<float> s;
+    for (size_t i = 44; i + 1 < b.size(); i += 2)
+        s.push_back(float(int16_t(uint16_t(b[i] | b[i + 1] << 8))) / 32768.0f);
+    return s;
+}
+
+class SfxTool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::ifstream(tool).good())
+            GTEST_SKIP() << "no sfx in this build";
+        char dir[] = "/tmp/shiftfight-sfx-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        folder = dir;
+    }
+    void TearDown() override {
+        for (const std::string& f : files)
+            std::remove(f.c_str());
+        if (!folder.empty())
+            rmdir(folder.c_str());
+    }
+    std::string file(const std::string& name) {
+        files.push_back(folder + "/" + name);
+        return files.back();
+    }
+    std::string folder;
+    std::vector<std::string> files;
+};
+
+TEST_F(SfxTool, TuneFileHoldsOnePassAndItsFirstNote) {
+    std::string wav = file("tune.wav");
+    ASSERT_EQ(run("tune " + wav), 0);
+    std::vector<float> s = readWav(wav);
+    // One pass from tick 1 to tick 261, then 150 ms for the sound to die away.
+    size_t want = size_t((platform::tickMicros(261) + 150000) * 48 / 1000);
+    EXPECT_EQ(s.size(), want);
+    size_t note = size_t(platform::tickMicros(3) * 48 / 1000) + 240; // ticks 3 to 5: 392 -> 351 Hz
+    EXPECT_NEAR(pc::measurePitch(s.data() + note, 4096, 48000, 100, 2000), 351.45, 1.0);
+}
+
+TEST_F(SfxTool, EveryEffectMakesSoundAndEndsSilent) {
+    for (int n = 1; n <= 13; ++n) {
+        SCOPED_TRACE(n);
+        std::string wav = file("e" + std::to_string(n) + ".wav");
+        ASSERT_EQ(run("effect " + std::to_string(n) + " " + wav), 0);
+        std::vector<float> s = readWav(wav);
+        ASSERT_GT(s.size(), 48000u / 5);
+        float loud = 0.0f, end = 0.0f;
+        size_t tail = s.size() - 2400; // the last 50 ms
+        for (size_t i = 0; i < s.size(); ++i) {
+            float& peak = i < tail ? loud : end;
+            peak = std::max(peak, std::fabs(s[i]));
+        }
+        EXPECT_GT(loud, 0.2f);
+        EXPECT_LT(end, 0.01f); // the last 50 ms: the speaker is off
+    }
+}
+
+TEST_F(SfxTool, RefusesWhatItCannotPlay) {
+    for (const char* args : {"", "effect 0 x.wav", "effect 14 x.wav", "effect 3",
+                             "tune --passes 0 x.wav", "noise x.wav", "tune a.wav b.wav"})
+        EXPECT_EQ(run(args), 2) << args;
+    EXPECT_EQ(run("effect 3 " + folder + "/no/such/folder.wav"), 1);
+}
+
+} // namespace
