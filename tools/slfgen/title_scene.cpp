@@ -153,10 +153,13 @@ Canvas howToPlay() {
                           {"alt+s", "music off"},
                           {"up/down enter", "choose in the menu"}};
     for (int i = 0; i < 8; ++i) {
-        drawText(c, 22, 28 + i * 10, lines[i].key, col(Gold, 14), Outline);
-        drawText(c, 118, 28 + i * 10, lines[i].what, col(Grey, 13), Outline);
+        drawText(c, 22, 27 + i * 9, lines[i].key, col(Gold, 14), Outline);
+        drawText(c, 118, 27 + i * 9, lines[i].what, col(Grey, 13), Outline);
     }
-    drawTextCentred(c, 150, 110, "hold a strike until it lands!", col(Red, 12), Outline);
+    drawTextCentred(c, 150, 101, "hold a strike until it lands, then let go!", col(Red, 12),
+                    Outline);
+    drawTextCentred(c, 150, 111, "quick counter: left shift punch, right kick", col(Red, 12),
+                    Outline);
     return c;
 }
 
