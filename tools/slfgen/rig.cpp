@@ -150,6 +150,12 @@ void drawTorso(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int 
                 m = &s.skin;
             if (s.bareUpperArms && !s.vNeck && along > len - 3)
                 m = &s.skin;
+            // the lapel of a wrapped jacket, from the collar down to the belt
+            if (s.vNeck && m == &s.top && along > belt1 && along < len - 8) {
+                double lapel = rr * (-0.25 + 0.85 * (along - belt1) / (len - 8 - belt1));
+                if (std::fabs(across - lapel) < 0.6)
+                    b *= 0.55;
+            }
             c.set(x, y, shade(*m, b, x, y));
         }
     // belt ends hanging behind
@@ -235,6 +241,10 @@ void drawHead(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int f
                 m = &s.hair;
             if (s.beard && v > 0.3 && u > -0.3)
                 m = &s.hair;
+            // nose and ear on a bare face
+            if (m == &s.skin && s.headwear != Headwear::Wrap && u > -0.25 && u < 0.05 && v > -0.05 &&
+                v < 0.25)
+                b *= 0.7;
             uint8_t colour = shade(*m, b, x, y);
             // eye and brow
             if (m == &s.skin || (s.headwear == Headwear::Wrap && m == &s.top)) {
