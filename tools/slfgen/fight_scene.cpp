@@ -158,8 +158,9 @@ std::vector<Beat> exchange(bool kicks, int total) {
                      (OppHome + ox) / 2 + 4, 1));
     // the trade: the opponent swings, the hero blocks; the hero swings, the opponent blocks
     const std::vector<Beat> trade = {
-        beat(P::Guard, hx, P::PunchWind, ox, 1),
-        spark(beat(P::Block, hx - 2, P::Punch, ox - 4, 1, 12), SparkKind::Block, SparkAt::OppHand),
+        beat(P::Guard, hx, kicks ? P::KickChamber : P::PunchWind, ox, 1),
+        spark(beat(P::Block, hx - 2, kicks ? P::Kick : P::Punch, ox + (kicks ? 4 : -4), 1, 12),
+              SparkKind::Block, kicks ? SparkAt::OppFoot : SparkAt::OppHand),
         beat(kicks ? P::KickChamber : P::PunchWind, hx, P::Guard, ox, 1),
         spark(beat(kicks ? P::Kick : P::Hook, hx + 2, P::Block, ox + 2, 1, 13), SparkKind::Block,
               kicks ? SparkAt::HeroFoot : SparkAt::HeroHand),
