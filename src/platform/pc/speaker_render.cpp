@@ -21,7 +21,7 @@ constexpr int Phases = 256;
 constexpr int PendingSize = RenderChunk + Taps + 2;
 constexpr double Cutoff = 0.4604; // of the sample rate: halfway across the transition band
 constexpr double KaiserBeta = 7.86;
-constexpr double HighPassHz = 10.0;
+constexpr double HighPassHz = 5.0;
 
 struct Kernel {
     float base[Phases + 1][Taps]; // the impulse for a step at phase p (p / Phases of a sample)
