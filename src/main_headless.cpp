@@ -33,6 +33,28 @@ void writeTraceLine(const char* line) {
     std::fputc('\n', traceFile);
 }
 
+const char* const helpText =
+    "shiftfight-headless: the game on a virtual clock, without a display.\n"
+    "usage: shiftfight-headless [--data DIR] [--keys SCRIPT] [--until MS]\n"
+    "         [--snap MS:FILE.png]... [--frames DIR] [--wav FILE]\n"
+    "         [--speaker-log FILE] [--trace FILE]\n"
+    "\n"
+    "  --data DIR          run in DIR, where the six scene files are (default: here)\n"
+    "  --keys SCRIPT       keys to press, one event a line: \"MS down KEY\", \"MS up KEY\",\n"
+    "                      \"MS type KEY\" or \"MS byte HH\"; MS is virtual milliseconds\n"
+    "                      (decimals allowed), KEY a name such as space, lshift, rshift, alt,\n"
+    "                      esc, enter, backspace, up, down, left, right, a..z, 0..9, alt+s;\n"
+    "                      # starts a comment\n"
+    "  --until MS          close the window at MS (it also closes when the script is used up\n"
+    "                      and the game waits for a key)\n"
+    "  --snap MS:FILE.png  the picture shown at MS\n"
+    "  --frames DIR        every picture that differs from the last, as DIR/NNNNNN-MS.png\n"
+    "  --wav FILE          the speaker's sound (48 kHz, 16-bit, mono)\n"
+    "  --speaker-log FILE  one line per write to the timer and speaker ports\n"
+    "  --trace FILE        JSON lines: every fight frame and every flow event\n"
+    "\n"
+    "The exit status and standard output are the game's own.\n";
+
 int usage(const char* problem) {
     std::fprintf(stderr,
                  "shiftfight-headless: %s\n"
@@ -75,7 +97,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            usage("runs the game on a virtual clock");
+            std::fputs(helpText, stdout);
             return 0;
         }
         if (i + 1 >= argc)
