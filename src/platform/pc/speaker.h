@@ -13,7 +13,8 @@ namespace pc {
 void speakerWrite(uint64_t micros, uint16_t port, uint8_t value);
 // The value port 61h reads back.
 uint8_t speakerPort61();
-// Power-on state: gate and data off, channel 2 unprogrammed, no edges.
+// Power-on state of port 61h: gate and data off. The speaker model behind the listener starts
+// afresh whenever a backend opens its sound.
 void speakerReset();
 
 // Takes every speaker write, on the thread that writes. nullptr: nobody listens.
