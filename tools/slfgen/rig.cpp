@@ -242,8 +242,8 @@ void drawHead(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int f
             if (s.beard && v > 0.3 && u > -0.3)
                 m = &s.hair;
             // nose and ear on a bare face
-            if (m == &s.skin && s.headwear != Headwear::Wrap && u > -0.25 && u < 0.05 && v > -0.05 &&
-                v < 0.25)
+            if (m == &s.skin && s.headwear != Headwear::Wrap && u > -0.25 && u < 0.05 &&
+                v > -0.05 && v < 0.25)
                 b *= 0.7;
             uint8_t colour = shade(*m, b, x, y);
             // eye and brow

@@ -46,14 +46,14 @@ Canvas titleBackground() {
         c.set(x, y, col(Grey, 9 + rng.range(7)));
     }
     // the moon
-    for (int y = 40; y < 110; ++y)
-        for (int x = 226; x < 306; ++x) {
-            double dx = x - 266, dy = y - 74;
+    for (int y = 24; y < 96; ++y)
+        for (int x = 260; x < 320; ++x) {
+            double dx = x - 300, dy = y - 40;
             double d = std::sqrt(dx * dx + dy * dy);
-            if (d < 20) {
+            if (d < 16) {
                 double t = 0.9 - 0.25 * fbm(x * 0.15, y * 0.15, 72, 3) - d / 80;
                 c.set(x, y, shade({Gold, 8, 15}, t, x, y));
-            } else if (d < 30 && (30 - d) * 1.6 > bayer(x, y))
+            } else if (d < 25 && (25 - d) * 1.8 > bayer(x, y))
                 c.set(x, y, col(Dusk, 10));
         }
     for (int layer = 0; layer < 2; ++layer)
