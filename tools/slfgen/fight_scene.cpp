@@ -87,7 +87,8 @@ void tell(std::vector<Beat>& b, P windUp, SparkAt where, int sound) {
 std::vector<Beat> punchAttack(int total) {
     std::vector<Beat> b;
     tell(b, P::PunchWind, SparkAt::OppHand, 9);
-    advance(b, false, P::Guard, HeroHome, P::PunchWind, OppHome, HeroHome + Reach + 10, total - 5);
+    advance(b, false, P::Guard, HeroHome, P::PunchWind, OppHome, HeroHome + Reach + 12, total - 6);
+    b.push_back(beat(P::Guard, HeroHome, P::PunchHalf, HeroHome + Reach + 6, 1));
     b.push_back(beat(P::Guard, HeroHome, P::Punch, HeroHome + Reach + 2, 1, 6));
     b.push_back(spark(beat(P::Reel, HeroHome - 6, P::Punch, HeroHome + Reach, 1, 5), SparkKind::Hit,
                       SparkAt::HeroHead));
@@ -139,7 +140,7 @@ std::vector<Beat> strike(bool kick, int total) {
     b.push_back(beat(wind, HeroHome, P::Guard, OppHome, 1));
     advance(b, true, P::Guard, OppHome, kick ? P::Guard : P::PunchWind, HeroHome, target - 10,
             total - 3);
-    b.push_back(beat(wind, target - 4, P::Guard, OppHome, 1));
+    b.push_back(beat(kick ? wind : P::PunchHalf, target - 4, P::Guard, OppHome, 1));
     b.push_back(beat(kick ? P::Kick : P::Punch, target, P::Block, OppHome, 1, 6));
     return b;
 }

@@ -251,6 +251,14 @@ Pose fighterPose(PoseId id) {
         p.backArm = 80, p.backElbow = 20;
         p.face = 1;
         break;
+    case PoseId::PunchHalf:
+        p.lean = 9;
+        p.hipX = 2;
+        p.frontArm = 70, p.frontElbow = 55;
+        p.backArm = 25, p.backElbow = 125;
+        p.frontLeg = 30, p.frontKnee = 26;
+        p.face = 1;
+        break;
     case PoseId::Count:
         break;
     }

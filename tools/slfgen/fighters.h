@@ -32,6 +32,7 @@ enum class PoseId {
     Taunt,
     Step,
     Sweep,
+    PunchHalf,
     Count
 };
 
