@@ -1,5 +1,5 @@
 // intro_scene.cpp — start2.slf, played over the last menu picture. Sequences 0, 2 and 3 bring
-// on opponent 0, 1 and 2: a board slides over the menu, the opponent steps onto it a fifth larger
+// on opponent 0, 1 and 2: a board slides over the menu, the opponent steps onto it a sixth larger
 // than in the fight, with a name and a line of character; sequence 1 calls the fight and
 // darkens the view for the arena.
 #include "intro_scene.h"
@@ -90,15 +90,15 @@ std::vector<uint8_t> buildIntroScene() {
         const int xs[] = {320, 240, 150, 70, 22, 10, 10};
         for (int x : xs)
             add({place(half, 0, 0, 1, 160), place(boards[i], x, 6, 5)}, x == 10 && n == 5 ? 12 : 0);
-        // the opponent, a fifth larger than in the fight, strides in
+        // the opponent, a sixth larger than in the fight, strides in
         std::vector<WriterPlacement> base = {place(half, 0, 0, 1, 160), place(boards[i], 10, 6, 5)};
         const Sprite& fg = figures[i];
         for (int k = 0; k < 5; ++k) {
             auto items = base;
-            WriterPlacement p = place(fg, 0, 0, 8, fg.w / 5);
-            int drawnW = fg.w + fg.w / 5, drawnH = fg.h + fg.h / 5;
+            WriterPlacement p = place(fg, 0, 0, 8, fg.w / 6);
+            int drawnW = fg.w + fg.w / 6, drawnH = fg.h + fg.h / 6;
             p.x = int16_t(250 + (4 - k) * 14 - drawnW / 2);
-            p.y = int16_t(127 - drawnH);
+            p.y = int16_t(131 - drawnH);
             items.push_back(p);
             add(items, k == 4 ? 4 : 0);
             if (k == 4)
