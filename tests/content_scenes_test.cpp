@@ -119,12 +119,15 @@ TEST(ContentScenes, PicturesDrawnOnTheScreenFitWhereTheyAreDrawn) {
         EXPECT_GE(im.height(), 1);
         EXPECT_LE(u.x + im.width(), 320);
         EXPECT_LE(u.y + im.height(), 200);
-        if (u.maxW)
+        if (u.maxW) {
             EXPECT_LE(im.width(), u.maxW);
-        if (u.maxH)
+        }
+        if (u.maxH) {
             EXPECT_LE(im.height(), u.maxH);
-        if (u.exactW)
+        }
+        if (u.exactW) {
             EXPECT_EQ(im.width(), u.exactW);
+        }
     }
 }
 
@@ -264,8 +267,9 @@ TEST(ContentScenes, TheGeneratorWritesTheSameBytesEveryRun) {
         EXPECT_FALSE(bytes.empty()) << need.name;
         EXPECT_EQ(bytes, fileBytes(b)) << need.name;
         // the build's copy is the same, except fin.slf once a game has saved a record into it
-        if (std::strcmp(need.name, "fin.slf") != 0)
+        if (std::strcmp(need.name, "fin.slf") != 0) {
             EXPECT_EQ(bytes, fileBytes(dataPath(need.name))) << need.name;
+        }
         std::remove(a.c_str());
         std::remove(b.c_str());
     }

@@ -36,10 +36,6 @@ Canvas glyphStrip(const std::string& chars) {
     return c;
 }
 
-void field(Canvas& c, int x, int y, int w) {
-    fillRect(c, x, y, w, 9, FieldBg);
-}
-
 void fieldFrame(Canvas& c, int x, int y, int w, int h) {
     fillRect(c, x - 1, y - 1, w + 2, h + 2, col(Gold, 5));
     fillRect(c, x, y, w, h, FieldBg);
