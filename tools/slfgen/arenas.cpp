@@ -153,9 +153,6 @@ Canvas canyonArena() {
     }
     // near walls, left and right, in deeper red with strong strata and cracks
     for (int x = 0; x < ViewW; ++x) {
-        double edgeL = 64 + 14 * fbm(0.3, x * 0.04, 12, 3);
-        double edgeR = 240 - 16 * fbm(1.7, x * 0.04, 13, 3);
-        (void)edgeR;
         for (int y = 0; y < 112; ++y) {
             double wl = 70 + 18 * fbm(y * 0.05, 0.2, 14, 3) - y * 0.05;
             double wr = 246 - 20 * fbm(y * 0.05, 3.2, 15, 3) + y * 0.04;
@@ -173,7 +170,6 @@ Canvas canyonArena() {
                 t -= 0.3; // cracks
             c.set(x, y, shade({Canyon, 2, 12}, t, x, y));
         }
-        (void)edgeL;
     }
     // the canyon floor: packed red earth and flat stones
     for (int y = 100; y < ViewH; ++y)

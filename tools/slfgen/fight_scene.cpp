@@ -256,8 +256,8 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     beginScene(b, true);
     setBackground(b, opponent == 0 ? dunesArena() : opponent == 1 ? canyonArena() : bridgeArena());
     Ramp oppGem = opponent == 0 ? Orange : opponent == 1 ? Olive : Purple;
-    addNumbered(b, 9, energyBar(oppGem, false));
-    addNumbered(b, 10, energyBar(Blue, true));
+    addNumbered(b, 9, energyBar(oppGem));
+    addNumbered(b, 10, energyBar(Blue));
     addNumbered(b, 11, cellGap());
     addNumbered(b, 12, clockDigits());
     addNumbered(b, 18, clockFrame());

@@ -36,7 +36,7 @@ void socket(Canvas& c, int x, int y) {
 
 } // namespace
 
-Canvas energyBar(Ramp r, bool player) {
+Canvas energyBar(Ramp r) {
     // cells at 8-pixel steps, rows 14 apart; a thin rail between and below the rows
     Canvas c(16 * CellW + 4, 28, 0);
     for (int row = 0; row < 2; ++row)
@@ -53,7 +53,6 @@ Canvas energyBar(Ramp r, bool player) {
     for (int j = 0; j < 27; ++j)
         for (int i = 0; i < 3; ++i)
             c.set(capX + i, j, col(Gold, i == 0 ? 12 : 7 - j / 6));
-    (void)player;
     return c;
 }
 

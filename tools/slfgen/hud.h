@@ -8,7 +8,7 @@ namespace gen {
 
 constexpr int CellW = 8, CellH = 10; // the gap picture; the bars' cell pitch is 8 by 14
 
-Canvas energyBar(Ramp gem, bool player); // 16 x 2 cells
+Canvas energyBar(Ramp gem); // 16 x 2 cells
 Canvas cellGap();
 Canvas clockDigits(); // 100 x 18, cells 10 wide
 Canvas clockFrame();  // 73 x 22, drawn at (247, 11)
