@@ -76,6 +76,26 @@ Canvas titleBackground() {
                 v = col(Canyon, 1);
             c.set(x, y, v);
         }
+    // two braziers at the edges of the ring
+    for (int side = 0; side < 2; ++side) {
+        int cx = side == 0 ? 8 : 311;
+        for (int y = 92; y < 118; ++y)
+            for (int x = cx - 2; x <= cx + 2; ++x)
+                c.set(x, y, shade({Wood, 1, 9}, 0.8 - (x - cx + 2) * 0.18, x, y));
+        for (int x = cx - 6; x <= cx + 6; ++x)
+            for (int y = 88; y < 93; ++y)
+                c.set(x, y,
+                      shade({Steel, 1, 10}, 0.9 - (y - 88) * 0.15 - std::abs(x - cx) * 0.03, x, y));
+        for (int y = 70; y < 88; ++y)
+            for (int x = cx - 6; x <= cx + 6; ++x) {
+                double u = (x - cx) / 6.0, v = (88 - y) / 18.0;
+                double width = (1 - v) * (0.8 + 0.25 * std::sin(v * 9 + side));
+                if (std::fabs(u) > width)
+                    continue;
+                double heat = 1 - std::fabs(u) / (width + 0.01) * 0.6 - v * 0.5;
+                c.set(x, y, shade({Fire, 4, 15}, heat, x, y));
+            }
+    }
     return c;
 }
 
