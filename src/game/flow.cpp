@@ -1,7 +1,6 @@
 // flow.cpp — start-up, the flow operations and the program's ways out.
 #include "game/flow.h"
 
-#include "common/random.h"
 #include "game/fight.h"
 #include "game/game_state.h"
 #include "game/title.h"
@@ -19,21 +18,17 @@ namespace {
 
 constexpr uint32_t ViewOffset = 33 * 320;
 
-// The tick on which the last paced frame was shown.
-uint32_t lastFrameTick = 0;
-bool framePaced = false;
-
 } // namespace
 
 void playFrame() {
     if (!gameState.inFight) {
         // The next frame is due at the first tick after the last one; if a sound effect has
         // already carried us past it, it shows at once.
-        if (framePaced)
-            while (platform::tickCount() == lastFrameTick)
+        if (gameState.framePaced)
+            while (platform::tickCount() == gameState.lastFrameTick)
                 platform::waitForInterrupt();
-        lastFrameTick = platform::tickCount();
-        framePaced = true;
+        gameState.lastFrameTick = platform::tickCount();
+        gameState.framePaced = true;
     }
     stepSequences(gameState.player, gameState.scene);
     copyBlock(gameState.player.workBuffer, platform::screen() + ViewOffset, WorkBytes);
@@ -133,7 +128,7 @@ void quitGame() {
 }
 
 int runGame() {
-    framePaced = false;
+    gameState.framePaced = false;
     int status = 0;
     try {
         startUp();

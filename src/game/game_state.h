@@ -30,10 +30,12 @@ struct GameState {
     int16_t menuChoice;      // the menu cursor 0 to 3, then the chosen opponent 0 to 2
     int32_t elapsedSeconds;  // whole seconds of the fight, as the clock shows them
 
-    uint8_t* workMemory;  // the reserved block, or nullptr
-    uint8_t* sceneArea;   // workMemory + SceneAreaOffset
-    bool inFight;         // the fight paces its own frames by the tick
-    uint32_t fightFrames; // fight frames run since the start, for the trace
+    uint8_t* workMemory;    // the reserved block, or nullptr
+    uint8_t* sceneArea;     // workMemory + SceneAreaOffset
+    bool inFight;           // the fight paces its own frames by the tick
+    uint32_t fightFrames;   // fight frames run since the start, for the trace
+    bool framePaced;        // a frame has been shown outside a fight: the next waits its tick
+    uint32_t lastFrameTick; // the tick on which it was shown
 };
 
 extern GameState gameState;
