@@ -1,5 +1,7 @@
 // sdl_keys.cpp — host key events to scan code set 1 bytes: make codes, break codes (make | 80h),
-// an E0h prefix for the grey keys, and a repeated make code for every auto-repeat.
+// an E0h prefix for the grey keys, and a repeated make code for every auto-repeat. Keys are
+// taken by their place on the board (scan codes), as a PC keyboard reports them, whatever the
+// host's layout; F10 and F11 never get here (the window keeps them).
 #include "platform/pc/machine.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -44,6 +46,10 @@ ScanCode translate(SDL_Scancode s) {
     case SDL_SCANCODE_LALT: return {0x38, false};
     case SDL_SCANCODE_SPACE: return {0x39, false};
     case SDL_SCANCODE_CAPSLOCK: return {0x3A, false};
+    case SDL_SCANCODE_NUMLOCKCLEAR: return {0x45, false};
+    case SDL_SCANCODE_SCROLLLOCK: return {0x46, false};
+    case SDL_SCANCODE_NONUSBACKSLASH: return {0x56, false}; // the extra key of European boards
+    case SDL_SCANCODE_F12: return {0x58, false};
     case SDL_SCANCODE_KP_7: return {0x47, false};
     case SDL_SCANCODE_KP_8: return {0x48, false};
     case SDL_SCANCODE_KP_9: return {0x49, false};
