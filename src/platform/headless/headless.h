@@ -27,9 +27,6 @@ void addScriptByte(uint64_t micros, uint8_t byte);
 // All scripted bytes have been delivered to the machine.
 bool scriptUsedUp();
 
-// The picture presented last, and when (RGB, 320 x 200 x 3).
-const uint8_t* lastPicture();
-uint64_t lastPresentMicros();
 // Frames written to framesDir so far.
 int framesWritten();
 

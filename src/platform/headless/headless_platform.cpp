@@ -22,10 +22,10 @@ struct Backend {
     uint64_t now = 0;
     std::vector<ScriptByte> script;
     size_t scriptNext = 0;
+    pc::VideoState shown = {};  // what the last refresh showed, kept while a snap waits for it
     uint8_t picture[platform::ScreenBytes * 3] = {};
     uint8_t lastFrame[platform::ScreenBytes * 3] = {};
     bool haveLastFrame = false;
-    uint64_t pictureMicros = 0;
     size_t snapNext = 0;
     int frames = 0;
     bool open = false;
@@ -44,6 +44,8 @@ void deliverScriptUpTo(uint64_t t) {
 
 void writeSnapsBefore(uint64_t t) {
     auto& snaps = state->options.snaps;
+    if (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t)
+        pc::renderPicture(state->shown, state->picture);
     while (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t) {
         capture::writeRgbPng(snaps[state->snapNext].path.c_str(), platform::ScreenWidth,
                              platform::ScreenHeight, state->picture);
@@ -67,12 +69,6 @@ bool scriptUsedUp() {
     return state->scriptNext >= state->script.size();
 }
 
-const uint8_t* lastPicture() {
-    return state->picture;
-}
-uint64_t lastPresentMicros() {
-    return state->pictureMicros;
-}
 int framesWritten() {
     return state->frames;
 }
@@ -134,10 +130,13 @@ void sleepUntil(uint64_t t, bool waitingForKey) {
 
 void present(const pc::VideoState& video, uint64_t micros) {
     writeSnapsBefore(micros);
-    pc::renderPicture(video, state->picture);
-    state->pictureMicros = micros;
+    // Pictures are only made when somebody will look at them: most runs of the tests want none,
+    // and turning the screen into RGB at every refresh would be most of a run's time.
+    if (state->snapNext < state->options.snaps.size())
+        std::memcpy(&state->shown, &video, sizeof video);
     if (state->options.framesDir.empty())
         return;
+    pc::renderPicture(video, state->picture);
     if (state->haveLastFrame &&
         std::memcmp(state->lastFrame, state->picture, sizeof state->picture) == 0)
         return;
