@@ -22,7 +22,7 @@ struct Backend {
     uint64_t now = 0;
     std::vector<ScriptByte> script;
     size_t scriptNext = 0;
-    pc::VideoState shown = {};  // what the last refresh showed, kept while a snap waits for it
+    pc::VideoState shown = {}; // what the last refresh showed, kept while a snap waits for it
     uint8_t picture[platform::ScreenBytes * 3] = {};
     uint8_t lastFrame[platform::ScreenBytes * 3] = {};
     bool haveLastFrame = false;

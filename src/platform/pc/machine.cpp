@@ -326,8 +326,12 @@ void waitVerticalRetrace() {
 
 namespace platform {
 
-bool init() { return backend::open(); }
-void shutdown() { backend::close(); }
+bool init() {
+    return backend::open();
+}
+void shutdown() {
+    backend::close();
+}
 
 [[noreturn]] void fatalError(const char* message) {
     shutdown();
