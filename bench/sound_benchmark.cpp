@@ -14,18 +14,11 @@
 #include "sound/music.h"
 #include "sound/sound_effects.h"
 
+#include "support/speaker_writes.h"
+
 namespace {
 
-struct Write {
-    uint64_t micros;
-    uint16_t port;
-    uint8_t value;
-};
-
-std::vector<Write> captured;
-void capture(uint64_t micros, uint16_t port, uint8_t value) {
-    captured.push_back({micros, port, value});
-}
+std::vector<Write>& captured = recordedSpeakerWrites();
 
 // The writes the game makes while play() runs on a fresh machine.
 template <typename Play> std::vector<Write> writesOf(Play play) {
@@ -34,7 +27,7 @@ template <typename Play> std::vector<Write> writesOf(Play play) {
     setRandomState(1);
     captured.clear();
     pc::SpeakerListener before = pc::speakerListener();
-    pc::speakerListen(capture);
+    pc::speakerListen(recordSpeakerWrite);
     play();
     pc::speakerListen(before);
     headless::resetBackend();

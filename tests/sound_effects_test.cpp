@@ -11,19 +11,11 @@
 #include "platform/platform.h"
 #include "sound/sound_effects.h"
 
+#include "support/speaker_writes.h"
+
 namespace {
 
-struct Write {
-    uint64_t micros;
-    uint16_t port;
-    uint8_t value;
-};
-
-std::vector<Write> writes;
-
-void capture(uint64_t micros, uint16_t port, uint8_t value) {
-    writes.push_back({micros, port, value});
-}
+std::vector<Write>& writes = recordedSpeakerWrites();
 
 // The generator's state whose next draw is value: the step state * 22,695,477 + 1 run backwards.
 uint32_t stateBeforeDraw(uint16_t value) {
@@ -52,7 +44,7 @@ class SoundEffects : public ::testing::Test {
         pc::reset();
         writes.clear();
         previous = pc::speakerListener();
-        pc::speakerListen(capture);
+        pc::speakerListen(recordSpeakerWrite);
         setRandomState(12345);
     }
     void TearDown() override {

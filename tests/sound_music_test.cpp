@@ -12,19 +12,11 @@
 #include "platform/platform.h"
 #include "sound/music.h"
 
+#include "support/speaker_writes.h"
+
 namespace {
 
-struct Write {
-    uint64_t micros;
-    uint16_t port;
-    uint8_t value;
-};
-
-std::vector<Write> writes;
-
-void capture(uint64_t micros, uint16_t port, uint8_t value) {
-    writes.push_back({micros, port, value});
-}
+std::vector<Write>& writes = recordedSpeakerWrites();
 
 // What the tune did on one tick: switched the speaker off (divisor 0) or started a note.
 struct Event {
@@ -69,7 +61,7 @@ class Music : public ::testing::Test {
         pc::reset();
         writes.clear();
         previous = pc::speakerListener();
-        pc::speakerListen(capture);
+        pc::speakerListen(recordSpeakerWrite);
         chainedTicks = 0;
     }
     void TearDown() override {
