@@ -226,16 +226,28 @@ inline void blit(Scale scale, bool mirrored, Image image, int16_t x, int16_t y, 
     // The common pictures get a row loop of their own: one run a row, read either way.
     if (plan.loop == RowLoop::Runs && plan.runCount == 1) {
         const Run run = plan.runs[0];
+        const FixedRun fixed = fixedRun(run.length);
+        d += run.dest;
         if (mirrored)
             forRows(scale, fy, rows, w, d, entry - run.source,
-                    [&run](uint8_t* to, const uint8_t* from) {
-                        copyBackward(to + run.dest, from, run.length);
-                    });
+                    [fixed](uint8_t* to, const uint8_t* from) { copyBackward(fixed, to, from); });
         else
             forRows(scale, fy, rows, w, d, entry + run.source,
-                    [&run](uint8_t* to, const uint8_t* from) {
-                        copyForward(to + run.dest, from, run.length);
-                    });
+                    [fixed](uint8_t* to, const uint8_t* from) { copyForward(fixed, to, from); });
+        return;
+    }
+    if (plan.loop == RowLoop::Doubled) {
+        const FixedDoubled fixed = fixedDoubled(plan.cols);
+        forRows(scale, fy, rows, w, d, entry, [fixed, mirrored](uint8_t* to, const uint8_t* from) {
+            copyDoubled(fixed, to, from, mirrored);
+        });
+        return;
+    }
+    if (plan.loop == RowLoop::Halved) {
+        const FixedHalved fixed = fixedHalved(plan.cols);
+        forRows(scale, fy, rows, w, d, entry, [fixed, mirrored](uint8_t* to, const uint8_t* from) {
+            copyHalved(fixed, to, from, mirrored);
+        });
         return;
     }
     forRows(scale, fy, rows, w, d, entry, [&plan, mirrored](uint8_t* to, const uint8_t* from) {
