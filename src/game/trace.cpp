@@ -22,6 +22,13 @@ void event(const char* body) {
     traceHooks.writeLine(line);
 }
 
+// {"event": name, "number": n}
+void numberEvent(const char* name, int16_t number) {
+    char body[80];
+    std::snprintf(body, sizeof body, "\"event\": \"%s\", \"number\": %d", name, number);
+    event(body);
+}
+
 } // namespace
 
 void traceFrame(const FrameTrace& f) {
@@ -52,9 +59,7 @@ void traceScene(const char* file) {
 }
 
 void traceSequence(int16_t number) {
-    char body[80];
-    std::snprintf(body, sizeof body, "\"event\": \"sequence\", \"number\": %d", number);
-    event(body);
+    numberEvent("sequence", number);
 }
 
 void traceMusic(bool on) {
@@ -62,15 +67,11 @@ void traceMusic(bool on) {
 }
 
 void traceEffect(int16_t number) {
-    char body[80];
-    std::snprintf(body, sizeof body, "\"event\": \"effect\", \"number\": %d", number);
-    event(body);
+    numberEvent("effect", number);
 }
 
 void traceScreenEffect(int16_t number) {
-    char body[80];
-    std::snprintf(body, sizeof body, "\"event\": \"screenEffect\", \"number\": %d", number);
-    event(body);
+    numberEvent("screenEffect", number);
 }
 
 void traceScoreSaved(bool ok) {

@@ -159,6 +159,34 @@ inline void forRows(Scale scale, int32_t fy, int32_t rows, int32_t w, uint8_t* d
     }
 }
 
+// One axis of a picture cut to the work buffer: how many destination rows (or columns) are drawn,
+// where they start, and the source row (column) the pattern enters at. A cut at the top or left
+// restarts the group pattern there. Every source index read stays below `size`.
+struct Span {
+    int32_t count, dest, entry;
+};
+
+inline Span clipSpan(Scale scale, int32_t at, int32_t size, int32_t factor, int32_t limit) {
+    Span span{0, 0, 0};
+    if (at >= limit)
+        return span;
+    int32_t end = at + drawnSize(scale, size, factor);
+    if (end <= 0)
+        return span;
+    if (end > limit)
+        end = limit;
+    if (at < 0) {
+        span.count = end;
+        span.entry = entryIndex(scale, factor, -at);
+    } else {
+        span.count = end - at;
+        span.dest = at;
+    }
+    while (span.count > 0 && span.entry + patternIndex(scale, factor, span.count - 1) >= size)
+        --span.count;
+    return span;
+}
+
 inline void blit(Scale scale, bool mirrored, Image image, int16_t x, int16_t y, uint16_t factorX,
                  uint16_t factorY, uint8_t* dest) {
     int32_t minFactor = scale == Scale::Shrink ? 2 : 1;
@@ -169,50 +197,10 @@ inline void blit(Scale scale, bool mirrored, Image image, int16_t x, int16_t y, 
         return;
     int32_t fx = factorX, fy = factorY;
 
-    // Rows.
-    int32_t outH = drawnSize(scale, h, fy);
-    if (y >= WorkHeight)
-        return;
-    int32_t bottom = y + outH;
-    if (bottom <= 0)
-        return;
-    if (bottom > WorkHeight)
-        bottom = WorkHeight;
-    int32_t rows, destRow, sy;
-    if (y < 0) {
-        rows = bottom;
-        destRow = 0;
-        sy = entryIndex(scale, fy, -y);
-    } else {
-        rows = bottom - y;
-        destRow = y;
-        sy = 0;
-    }
-    // Every row read stays inside the Image, whatever the cut.
-    while (rows > 0 && sy + patternIndex(scale, fy, rows - 1) >= h)
-        --rows;
-
-    // Columns.
-    int32_t outW = drawnSize(scale, w, fx);
-    if (x >= WorkWidth)
-        return;
-    int32_t right = x + outW;
-    if (right <= 0)
-        return;
-    if (right > WorkWidth)
-        right = WorkWidth;
-    int32_t cols, destCol, sx;
-    if (x < 0) {
-        cols = right;
-        destCol = 0;
-        sx = entryIndex(scale, fx, -x);
-    } else {
-        cols = right - x;
-        destCol = x;
-        sx = 0;
-    }
-    while (cols > 0 && sx + patternIndex(scale, fx, cols - 1) >= w)
-        --cols;
+    Span rowSpan = clipSpan(scale, y, h, fy, WorkHeight);
+    Span colSpan = clipSpan(scale, x, w, fx, WorkWidth);
+    int32_t rows = rowSpan.count, destRow = rowSpan.dest, sy = rowSpan.entry;
+    int32_t cols = colSpan.count, destCol = colSpan.dest, sx = colSpan.entry;
     if (rows <= 0 || cols <= 0)
         return;
 
