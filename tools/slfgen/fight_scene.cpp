@@ -7,6 +7,7 @@
 #include "arenas.h"
 #include "choreo.h"
 #include "effects.h"
+#include "fight_timing.h"
 #include "font.h"
 #include "hud.h"
 
@@ -236,21 +237,6 @@ Canvas defeatPanel() {
 
 } // namespace
 
-// At 18.2 frames a second: DARO's punch gives 0.9 s to raise the guard and his exchanges
-// 0.8 s to let go; BRIGA's give 0.55 s and 0.5 s, so a player who reacts within about a
-// third of a second beats her, and one who takes half a second does not yet. The strikes are
-// held longer against the harder opponents.
-FightTiming fightTiming(int opponent) {
-    switch (opponent) {
-    case 0:
-        return {16, 17, 4, 15, 5, 14};
-    case 1:
-        return {12, 13, 6, 11, 6, 12};
-    default:
-        return {10, 11, 8, 9, 7, 11};
-    }
-}
-
 std::vector<uint8_t> buildFightScene(int opponent) {
     Builder b;
     beginScene(b, true);
@@ -268,19 +254,19 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     st.groundY = GroundY;
     FightTiming t = fightTiming(opponent);
 
-    playBeats(st, strike(false, t.strike));     // 0
-    playBeats(st, strike(true, t.strike));      // 1
-    playBeats(st, exchange(false, t.exchange)); // 2
-    playBeats(st, exchange(true, t.exchange));  // 3
-    playBeats(st, punchAttack(t.attack4));      // 4
-    playBeats(st, kickAttack(t.attack5));       // 5
-    playBeats(st, punchCounter());              // 6
-    playBeats(st, kickCounter());               // 7
-    playBeats(st, special(t.special));          // 8
-    playBeats(st, idle());                      // 9
-    playBeats(st, swing(true, t.swing));        // 10
-    playBeats(st, swing(false, t.swing));       // 11
-    playBeats(st, guard());                     // 12
+    playBeats(st, strike(false, t.strike));      // 0
+    playBeats(st, strike(true, t.strike));       // 1
+    playBeats(st, exchange(false, t.exchange2)); // 2
+    playBeats(st, exchange(true, t.exchange3));  // 3
+    playBeats(st, punchAttack(t.attack4));       // 4
+    playBeats(st, kickAttack(t.attack5));        // 5
+    playBeats(st, punchCounter());               // 6
+    playBeats(st, kickCounter());                // 7
+    playBeats(st, special(t.special));           // 8
+    playBeats(st, idle());                       // 9
+    playBeats(st, swing(true, t.swing));         // 10
+    playBeats(st, swing(false, t.swing));        // 11
+    playBeats(st, guard());                      // 12
     Sprite panel = addSprite(b, defeatPanel(), 90, 0);
     playBeats(st, defeat(), {place(panel, 160, 8, 30)}, 9); // 13
     return finishScene(b);
