@@ -18,6 +18,8 @@ struct FightTiming {
     int guard;            // 12: the blow stopped, the opponent steps back, the guard comes down
     int guardDrop;        // the last frames of 12 in which the hero lowers his guard; 0: he keeps
                           // it up to the end and lowers it on the first idle picture
+    int idle = 8;         // 9, both on guard: the opponent may attack in every frame of it but
+                          // its first, so a shorter loop makes a more patient opponent
 };
 
 // opponent 0 (drn), 1 (rck) or 2 (brg).
