@@ -143,9 +143,13 @@ void keyEvent(const SDL_KeyboardEvent& event, uint64_t micros) {
     ScanCode sc = translate(event.keysym.scancode);
     if (sc.code == 0)
         return;
-    if (sc.grey)
+    sendScanCode(sc.code, sc.grey, event.type == SDL_KEYUP, micros);
+}
+
+void sendScanCode(uint8_t code, bool grey, bool release, uint64_t micros) {
+    if (grey)
         pc::pushKeyByte(micros, 0xE0);
-    pc::pushKeyByte(micros, event.type == SDL_KEYUP ? uint8_t(sc.code | 0x80) : sc.code);
+    pc::pushKeyByte(micros, release ? uint8_t(code | 0x80) : code);
 }
 
 void focusLost(uint64_t micros) {
