@@ -37,6 +37,10 @@ inline std::string freshFolder(const char* name) {
 class WindowTest : public testing::Test {
   protected:
     void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // The dummy window never has the keyboard; pads must reach it all the same.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         folder = freshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
         setenv("XDG_PICTURES_DIR", (folder + "/pictures").c_str(), 1);
