@@ -7,10 +7,11 @@
 
 namespace sdl {
 
-// Turns a host key event into scan code set 1 bytes for the keyboard controller.
-void keyEvent(const SDL_KeyboardEvent& event, uint64_t micros);
+// Turns a host key event into scan code set 1 bytes for the keyboard controller; they enter the
+// machine at the game's next wait (pc::hostKeyByte).
+void keyEvent(const SDL_KeyboardEvent& event);
 // The window lost the keyboard: keys may have been lost (FFh, the overrun code).
-void focusLost(uint64_t micros);
+void focusLost();
 
 // The audio device: opened after the video, closed before it. Copes with no device at all.
 void audioOpen();
