@@ -54,8 +54,8 @@ void featuresClose() {
     hooks = Hooks{};
 }
 
-bool featureEvent(const SDL_Event& e, uint64_t micros) {
-    if (padEvent(e, micros))
+bool featureEvent(const SDL_Event& e) {
+    if (padEvent(e))
         return true;
     if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && isScreenshotKey(e.key.keysym.scancode)) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat)
@@ -65,8 +65,8 @@ bool featureEvent(const SDL_Event& e, uint64_t micros) {
     return false;
 }
 
-void featuresPoll(uint64_t micros) {
-    padRepeat(micros);
+void featuresPoll() {
+    padRepeat();
     if (padConnectedName()[0]) {
         char notice[128];
         std::snprintf(notice, sizeof notice, "shiftfight - pad: %s", padConnectedName());

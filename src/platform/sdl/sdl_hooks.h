@@ -15,9 +15,9 @@ int featuresOpen(SDL_Window* window, SDL_Renderer* renderer);
 void featuresClose();
 // Every host event comes here first. Returns true when a feature took it (a pad event, F12 or
 // Print Screen); the window then does nothing more with it.
-bool featureEvent(const SDL_Event& e, uint64_t micros);
+bool featureEvent(const SDL_Event& e);
 // After each pump of host events: repeats of held pad keys, notices in the title coming and going.
-void featuresPoll(uint64_t micros);
+void featuresPoll();
 // The player changed the picture mode (0 sharp, 1 integer, 2 square) or fullscreen: kept.
 void noteWindowSettings(int pictureMode, bool fullscreen);
 

@@ -139,21 +139,21 @@ ScanCode translate(SDL_Scancode s) {
 
 namespace sdl {
 
-void keyEvent(const SDL_KeyboardEvent& event, uint64_t micros) {
+void keyEvent(const SDL_KeyboardEvent& event) {
     ScanCode sc = translate(event.keysym.scancode);
     if (sc.code == 0)
         return;
-    sendScanCode(sc.code, sc.grey, event.type == SDL_KEYUP, micros);
+    sendScanCode(sc.code, sc.grey, event.type == SDL_KEYUP);
 }
 
-void sendScanCode(uint8_t code, bool grey, bool release, uint64_t micros) {
+void sendScanCode(uint8_t code, bool grey, bool release) {
     if (grey)
-        pc::pushKeyByte(micros, 0xE0);
-    pc::pushKeyByte(micros, release ? uint8_t(code | 0x80) : code);
+        pc::hostKeyByte(0xE0);
+    pc::hostKeyByte(release ? uint8_t(code | 0x80) : code);
 }
 
-void focusLost(uint64_t micros) {
-    pc::pushKeyByte(micros, 0xFF);
+void focusLost() {
+    pc::hostKeyByte(0xFF);
 }
 
 } // namespace sdl

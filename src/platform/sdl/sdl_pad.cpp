@@ -52,45 +52,49 @@ struct Pads {
 
 Pads state;
 
+uint64_t wallMicros() {
+    return SDL_GetTicks64() * 1000;
+}
+
 bool inFight() {
     return platform::getVector(platform::KeyboardVector) != pc::biosKeyboardHandler;
 }
 
-void keyDown(sdl::PadKey key, uint64_t micros) {
+void keyDown(sdl::PadKey key) {
     int k = int(key);
     if (key == sdl::PadKey::None || state.holders[k]++ > 0)
         return;
-    sdl::sendScanCode(keyCodes[k].code, keyCodes[k].grey, false, micros);
-    state.nextRepeat[k] = micros + RepeatDelayMicros;
+    sdl::sendScanCode(keyCodes[k].code, keyCodes[k].grey, false);
+    state.nextRepeat[k] = wallMicros() + RepeatDelayMicros;
 }
 
-void keyUp(sdl::PadKey key, uint64_t micros) {
+void keyUp(sdl::PadKey key) {
     int k = int(key);
     if (key == sdl::PadKey::None || state.holders[k] == 0 || --state.holders[k] > 0)
         return;
-    sdl::sendScanCode(keyCodes[k].code, keyCodes[k].grey, true, micros);
+    sdl::sendScanCode(keyCodes[k].code, keyCodes[k].grey, true);
 }
 
-void setInput(Pad& pad, sdl::PadInput input, bool down, uint64_t micros) {
+void setInput(Pad& pad, sdl::PadInput input, bool down) {
     sdl::PadKey& held = pad.pressed[input];
     if (down && held == sdl::PadKey::None) {
         const sdl::Settings& s = sdl::settings();
         held = (inFight() ? s.fightPad : s.menuPad)[input];
-        keyDown(held, micros);
+        keyDown(held);
     } else if (!down && held != sdl::PadKey::None) {
-        keyUp(held, micros);
+        keyUp(held);
         held = sdl::PadKey::None;
     }
 }
 
 // An axis past its press point is down; it stays down until it comes back under the release
 // point, so a stick resting near the line does not chatter.
-void setAxis(Pad& pad, sdl::PadInput input, int value, uint64_t micros) {
+void setAxis(Pad& pad, sdl::PadInput input, int value) {
     bool held = pad.pressed[input] != sdl::PadKey::None;
     if (!held && value > PressAt)
-        setInput(pad, input, true, micros);
+        setInput(pad, input, true);
     else if (held && value < ReleaseAt)
-        setInput(pad, input, false, micros);
+        setInput(pad, input, false);
 }
 
 Pad* findPad(SDL_JoystickID id) {
@@ -120,9 +124,9 @@ void addPad(int deviceIndex) {
     }
 }
 
-void removePad(Pad& pad, uint64_t micros) {
+void removePad(Pad& pad) {
     for (int i = 0; i < sdl::PadInputCount; ++i)
-        setInput(pad, sdl::PadInput(i), false, micros);
+        setInput(pad, sdl::PadInput(i), false);
     SDL_GameControllerClose(pad.controller);
     pad.controller = nullptr;
 }
@@ -180,21 +184,21 @@ void padClose() {
     state = Pads{};
 }
 
-bool padEvent(const SDL_Event& e, uint64_t micros) {
+bool padEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
         addPad(e.cdevice.which);
         return true;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (Pad* pad = findPad(e.cdevice.which))
-            removePad(*pad, micros);
+            removePad(*pad);
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         Pad* pad = findPad(e.cbutton.which);
         int input = buttonInput(e.cbutton.button);
         if (pad && input >= 0)
-            setInput(*pad, PadInput(input), e.type == SDL_CONTROLLERBUTTONDOWN, micros);
+            setInput(*pad, PadInput(input), e.type == SDL_CONTROLLERBUTTONDOWN);
         return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -204,18 +208,18 @@ bool padEvent(const SDL_Event& e, uint64_t micros) {
         int v = e.caxis.value;
         switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            setAxis(*pad, PadLeftTrigger, v, micros);
+            setAxis(*pad, PadLeftTrigger, v);
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            setAxis(*pad, PadRightTrigger, v, micros);
+            setAxis(*pad, PadRightTrigger, v);
             break;
         case SDL_CONTROLLER_AXIS_LEFTX:
-            setAxis(*pad, PadStickLeft, -v, micros);
-            setAxis(*pad, PadStickRight, v, micros);
+            setAxis(*pad, PadStickLeft, -v);
+            setAxis(*pad, PadStickRight, v);
             break;
         case SDL_CONTROLLER_AXIS_LEFTY:
-            setAxis(*pad, PadStickUp, -v, micros);
-            setAxis(*pad, PadStickDown, v, micros);
+            setAxis(*pad, PadStickUp, -v);
+            setAxis(*pad, PadStickDown, v);
             break;
         default:
             break;
@@ -236,11 +240,12 @@ bool padEvent(const SDL_Event& e, uint64_t micros) {
     }
 }
 
-void padRepeat(uint64_t micros) {
+void padRepeat() {
+    uint64_t micros = wallMicros();
     for (int k = 1; k < int(PadKey::Count); ++k) {
         if (state.holders[k] == 0 || micros < state.nextRepeat[k])
             continue;
-        sendScanCode(keyCodes[k].code, keyCodes[k].grey, false, micros);
+        sendScanCode(keyCodes[k].code, keyCodes[k].grey, false);
         state.nextRepeat[k] += RepeatMicros;
         if (state.nextRepeat[k] <= micros)
             state.nextRepeat[k] = micros + RepeatMicros; // after a stall: no burst of repeats

@@ -12,9 +12,10 @@ void padOpen();
 void padClose();
 // Takes a pad event (plugged in or out, a button, an axis) and sends the key bytes it means.
 // Returns false for any other event.
-bool padEvent(const SDL_Event& e, uint64_t micros);
-// Sends the repeated make codes of the keys pads hold that fell due by micros.
-void padRepeat(uint64_t micros);
+bool padEvent(const SDL_Event& e);
+// Sends the repeated make codes of the keys pads hold that fell due (on the wall clock: a
+// keyboard's repeat is the keyboard's own, and enters the machine like any key byte).
+void padRepeat();
 // True while a pad holds any key down.
 bool padAnyHeld();
 // The name of the pad plugged in last, until padForgetConnected ("" when none is new).
