@@ -7,6 +7,7 @@
 
 #include "platform/capture/png_write.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_script.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/picture.h"
 
@@ -19,7 +20,6 @@ struct ScriptByte {
 
 struct Backend {
     headless::Options options;
-    uint64_t now = 0;
     std::vector<ScriptByte> script;
     size_t scriptNext = 0;
     pc::VideoState shown = {}; // what the last refresh showed, kept while a snap waits for it
@@ -33,6 +33,8 @@ struct Backend {
 
 Backend* state = new Backend; // lives for the process; never destroyed during exit
 
+// Script bytes are host input like a window's keys: they enter the machine at the wait that
+// reaches their time (a byte already due when it is added enters at the next service).
 void deliverScriptUpTo(uint64_t t) {
     while (state->scriptNext < state->script.size() &&
            state->script[state->scriptNext].micros <= t) {
@@ -69,6 +71,25 @@ bool scriptUsedUp() {
     return state->scriptNext >= state->script.size();
 }
 
+bool loadKeyScript(const std::string& text, std::string& error) {
+    std::vector<ScriptByteAt> bytes;
+    if (!parseKeyScript(text, bytes, error))
+        return false;
+    for (const ScriptByteAt& b : bytes) {
+        if (b.close) {
+            if (b.micros < state->options.untilMicros)
+                state->options.untilMicros = b.micros;
+            continue;
+        }
+        addScriptByte(b.micros, b.byte);
+    }
+    return true;
+}
+
+uint64_t virtualMicros() {
+    return pc::machineMicros();
+}
+
 int framesWritten() {
     return state->frames;
 }
@@ -103,29 +124,26 @@ void close() {
     headless::audioClose();
 }
 
-uint64_t clockMicros() {
-    return state->now;
-}
-
-void poll() {
-    deliverScriptUpTo(state->now);
-    if (state->now >= state->options.untilMicros)
+void poll(uint64_t now) {
+    deliverScriptUpTo(now);
+    if (now >= state->options.untilMicros)
         pc::requestQuit();
 }
 
-void sleepUntil(uint64_t t, bool waitingForKey) {
+uint64_t waitUntil(uint64_t now, uint64_t t, bool waitingForKey) {
     if (waitingForKey && headless::scriptUsedUp()) {
         // Nothing more will be typed: the player closes the window.
         pc::requestQuit();
-        return;
+        return now;
     }
     if (state->scriptNext < state->script.size() && state->script[state->scriptNext].micros < t)
         t = state->script[state->scriptNext].micros;
     if (t > state->options.untilMicros)
         t = state->options.untilMicros;
-    if (t > state->now)
-        state->now = t;
-    poll();
+    if (t < now)
+        t = now;
+    poll(t);
+    return t;
 }
 
 void present(const pc::VideoState& video, uint64_t micros) {

@@ -33,9 +33,24 @@ void renderPicture(const VideoState& video, uint8_t* rgb) {
 }
 
 void renderPictureArgb(const VideoState& video, uint32_t* argb) {
-    walkPicture(video, [argb](int i, uint8_t r, uint8_t g, uint8_t b) {
-        argb[i] = 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-    });
+    // Through a table of the 256 colours: a lookup a pixel instead of three conversions.
+    if (video.mode != 0x13) {
+        for (int i = 0; i < platform::ScreenBytes; ++i)
+            argb[i] = 0xFF000000u;
+        return;
+    }
+    uint32_t colour[256];
+    for (int c = 0; c < 256; ++c) {
+        const uint8_t* d = &video.dac[c * 3];
+        colour[c] =
+            0xFF000000u | uint32_t(dacTo8(d[0])) << 16 | uint32_t(dacTo8(d[1])) << 8 | dacTo8(d[2]);
+    }
+    int shift = (video.panning & 7) / 2;
+    int n = platform::ScreenBytes - shift;
+    for (int i = 0; i < n; ++i)
+        argb[i] = colour[video.screen[i + shift]];
+    for (int i = n; i < platform::ScreenBytes; ++i)
+        argb[i] = colour[0];
 }
 
 } // namespace pc

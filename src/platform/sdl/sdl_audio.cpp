@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/pc/machine.h"
+#include "platform/pc/pacer.h"
 #include "platform/pc/speaker.h"
 #include "platform/pc/speaker_synth.h"
 #include "platform/pc/speaker_timebase.h"
@@ -69,7 +70,7 @@ void takeWritesBefore(uint64_t horizon) {
 void SDLCALL fill(void*, Uint8* stream, int bytes) {
     int16_t* out = reinterpret_cast<int16_t*>(stream);
     int count = bytes / 2;
-    pc::timeBaseFollow(audio->base, backend::clockMicros(), pc::synthNextSample(audio->synth));
+    pc::timeBaseFollow(audio->base, pc::pacerVirtualNow(), pc::synthNextSample(audio->synth));
     while (count > 0) {
         int n = count < SubBlock ? count : SubBlock;
         takeWritesBefore(pc::renderClockNeeded(audio->synth.renderer, n));

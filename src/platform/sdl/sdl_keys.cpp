@@ -139,17 +139,21 @@ ScanCode translate(SDL_Scancode s) {
 
 namespace sdl {
 
-void keyEvent(const SDL_KeyboardEvent& event, uint64_t micros) {
+void keyEvent(const SDL_KeyboardEvent& event) {
     ScanCode sc = translate(event.keysym.scancode);
     if (sc.code == 0)
         return;
-    if (sc.grey)
-        pc::pushKeyByte(micros, 0xE0);
-    pc::pushKeyByte(micros, event.type == SDL_KEYUP ? uint8_t(sc.code | 0x80) : sc.code);
+    sendScanCode(sc.code, sc.grey, event.type == SDL_KEYUP);
 }
 
-void focusLost(uint64_t micros) {
-    pc::pushKeyByte(micros, 0xFF);
+void sendScanCode(uint8_t code, bool grey, bool release) {
+    if (grey)
+        pc::hostKeyByte(0xE0);
+    pc::hostKeyByte(release ? uint8_t(code | 0x80) : code);
+}
+
+void focusLost() {
+    pc::hostKeyByte(0xFF);
 }
 
 } // namespace sdl
