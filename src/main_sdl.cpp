@@ -1,8 +1,9 @@
 // main_sdl.cpp — shiftfight in a window: the game on the SDL backend, with the keyboard and the
-// speaker's sound, on a virtual clock paced to the wall clock. It reads its six scene files from
-// the current directory. Closing the window (or SIGINT, SIGTERM, SIGHUP) at any moment ends it in
-// order, with exit status 0; a fatal "read error" or "no memory" closes the window first and ends
-// with 10. Every session is written to a journal that replays it exactly.
+// speaker's sound, on a virtual clock paced to the wall clock. sdl::launch answers --help and
+// --version and picks the folder the six scene files are read from. Closing the window (or
+// SIGINT, SIGTERM, SIGHUP) at any moment ends it in order, with exit status 0; a fatal
+// "read error" or "no memory" closes the window first and ends with 10. Every session is written
+// to a journal that replays it exactly.
 //
 //   shiftfight [--replay JOURNAL] [--trace FILE] [--no-journal]
 #include <cstdio>
@@ -10,12 +11,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/flow.h"
 #include "game/trace.h"
 #include "platform/pc/journal.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_launch.h"
 #include "platform/sdl/window.h"
 #include "session/session_header.h"
 
@@ -23,22 +26,6 @@ namespace {
 
 const char* const usageText =
     "usage: shiftfight [--replay JOURNAL] [--trace FILE] [--no-journal]\n";
-
-const char* const helpText =
-    "shiftfight: a duel of the two shift keys, in a window.\n"
-    "usage: shiftfight [--replay JOURNAL] [--trace FILE] [--no-journal]\n"
-    "\n"
-    "Run it in the folder that holds the six scene files.\n"
-    "  --replay JOURNAL  play a recorded session back at its own pace (Esc or closing the\n"
-    "                    window stops it)\n"
-    "  --trace FILE      JSON lines: every fight frame and every flow event, as\n"
-    "                    shiftfight-headless --trace writes them\n"
-    "  --no-journal      do not record this session\n"
-    "  --version, --help\n"
-    "\n"
-    "Every session is recorded in $XDG_STATE_HOME/shiftfight/sessions/ (by default\n"
-    "~/.local/state/shiftfight/sessions/; the newest 20 are kept). A journal replays the\n"
-    "session exactly: shiftfight --replay JOURNAL, or shiftfight-headless --keys JOURNAL.\n";
 
 FILE* traceFile = nullptr;
 
@@ -72,29 +59,24 @@ const char* howItEnded(int status) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The session's own options; the rest go to the launcher. Paths are taken before the
+    // launcher may move into the data folder.
     std::string replayPath, tracePath;
     bool journalOn = true;
+    std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(helpText, stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("shiftfight %s\n", SHIFTFIGHT_VERSION);
-            return 0;
-        }
         if (arg == "--no-journal") {
             journalOn = false;
-            continue;
+        } else if (arg == "--replay" || arg == "--trace") {
+            if (i + 1 >= argc)
+                return usage("missing value after " + arg);
+            (arg == "--replay" ? replayPath : tracePath) = argv[++i];
+        } else {
+            rest.push_back(argv[i]);
         }
-        if (arg != "--replay" && arg != "--trace")
-            return usage("unknown option " + arg);
-        if (i + 1 >= argc)
-            return usage("missing value after " + arg);
-        (arg == "--replay" ? replayPath : tracePath) = argv[++i];
     }
-
+    std::string journalText;
     window::Options& options = window::options();
     if (!replayPath.empty()) {
         std::ifstream in(replayPath);
@@ -105,7 +87,7 @@ int main(int argc, char** argv) {
         if (!headless::parseKeyScript(text.str(), options.replay, error))
             return usage(replayPath + ": " + error);
         options.replaying = true;
-        session::checkJournalHeader(text.str(), "shiftfight");
+        journalText = text.str();
     }
     if (!tracePath.empty()) {
         traceFile = std::fopen(tracePath.c_str(), "w");
@@ -115,6 +97,10 @@ int main(int argc, char** argv) {
         traceHooks.clockMicros = pc::machineMicros;
     }
 
+    if (int status = sdl::launch(int(rest.size()), rest.data()); status >= 0)
+        return status;
+    if (options.replaying)
+        session::checkJournalHeader(journalText, "shiftfight");
     if (!platform::init())
         return 1; // no display to play on; the backend has said why on standard error
     bool journalling = false;

@@ -143,9 +143,13 @@ void keyEvent(const SDL_KeyboardEvent& event) {
     ScanCode sc = translate(event.keysym.scancode);
     if (sc.code == 0)
         return;
-    if (sc.grey)
+    sendScanCode(sc.code, sc.grey, event.type == SDL_KEYUP);
+}
+
+void sendScanCode(uint8_t code, bool grey, bool release) {
+    if (grey)
         pc::hostKeyByte(0xE0);
-    pc::hostKeyByte(event.type == SDL_KEYUP ? uint8_t(sc.code | 0x80) : sc.code);
+    pc::hostKeyByte(release ? uint8_t(code | 0x80) : code);
 }
 
 void focusLost() {

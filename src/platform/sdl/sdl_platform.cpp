@@ -12,6 +12,7 @@
 #include "platform/pc/pacer.h"
 #include "platform/pc/picture.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_hooks.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -119,6 +120,7 @@ void toggleFullscreen() {
     uint32_t flags = SDL_GetWindowFlags(win.window);
     SDL_SetWindowFullscreen(
         win.window, (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl::noteWindowSettings(int(win.mode), !(flags & SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
 // A replay ignores the player's keys, but Esc still ends it.
@@ -128,6 +130,8 @@ void replayKey(const SDL_KeyboardEvent& key) {
 }
 
 void handleEvent(const SDL_Event& e) {
+    if (sdl::featureEvent(e))
+        return;
     switch (e.type) {
     case SDL_QUIT:
         pc::hostQuit(pc::QuitWay::WindowClosed);
@@ -145,9 +149,11 @@ void handleEvent(const SDL_Event& e) {
         bool down = e.type == SDL_KEYDOWN;
         if (s == SDL_SCANCODE_F10 || s == SDL_SCANCODE_F11) {
             if (down && !e.key.repeat) {
-                if (s == SDL_SCANCODE_F10)
+                if (s == SDL_SCANCODE_F10) {
                     win.mode = ScaleMode((int(win.mode) + 1) % int(ScaleMode::Count));
-                else
+                    sdl::noteWindowSettings(int(win.mode), SDL_GetWindowFlags(win.window) &
+                                                               SDL_WINDOW_FULLSCREEN_DESKTOP);
+                } else
                     toggleFullscreen();
                 draw();
             }
@@ -179,6 +185,7 @@ void pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handleEvent(e);
+    sdl::featuresPoll();
     if (signalled)
         pc::hostQuit(pc::QuitWay::Signal);
     win.lastPump = wallMicros();
@@ -259,6 +266,7 @@ bool open() {
     win.picture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, 320, 200);
     SDL_SetTextureScaleMode(win.picture, SDL_ScaleModeNearest);
+    win.mode = ScaleMode(sdl::featuresOpen(win.window, win.renderer));
     pc::renderPictureArgb(pc::video(), win.pixels);
     SDL_UpdateTexture(win.picture, nullptr, win.pixels, 320 * 4);
     draw();
@@ -270,6 +278,7 @@ void close() {
     if (!win.window)
         return;
     sdl::audioClose();
+    sdl::featuresClose();
     if (win.prescaled)
         SDL_DestroyTexture(win.prescaled);
     if (win.picture)
