@@ -6,10 +6,12 @@
 #include "game/flow.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_launch.h"
+#include "window_training.h"
 
 int main(int argc, char** argv) {
     if (int status = sdl::launch(argc, argv); status >= 0)
         return status;
+    registerTrainingView();
     if (!platform::init())
         return 1; // no display to play on; the backend has said why on standard error
     int status = runGame();
