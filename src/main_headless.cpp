@@ -23,6 +23,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_script.h"
 #include "platform/platform.h"
+#include "session/session_header.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ bool parseMillis(const char* text, uint64_t& ms) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string dataDir, keysPath, tracePath, wavPath, speakerLogPath;
+    std::string dataDir, keysPath, keysText, tracePath, wavPath, speakerLogPath;
     headless::Options& options = headless::options();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!headless::loadKeyScript(text.str(), error))
             return usage((keysPath + ": " + error).c_str());
+        keysText = text.str();
     }
     headless::setWavPath(wavPath);
     headless::setSpeakerLogPath(speakerLogPath);
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty() && chdir(dataDir.c_str()) != 0)
         return usage(("cannot enter " + dataDir).c_str());
+    session::checkJournalHeader(keysText, "shiftfight-headless"); // a window session's journal
 
     if (!platform::init())
         return usage("the headless backend could not start");

@@ -29,15 +29,15 @@ struct ToolRun {
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-inline ToolRun runSlftool(const std::vector<std::string>& args) {
+// Runs a program with these arguments (no shell), its output captured.
+inline ToolRun runArgs(const std::string& program, const std::vector<std::string>& args) {
     ToolRun run;
-    std::string program = slftoolPath();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    char capture[] = "/tmp/shiftfight-slftool-out-XXXXXX";
+    char capture[] = "/tmp/shiftfight-run-out-XXXXXX";
     int fd = mkstemp(capture);
     if (fd < 0)
         return run;
@@ -58,6 +58,10 @@ inline ToolRun runSlftool(const std::vector<std::string>& args) {
     run.output.assign(out.begin(), out.end());
     std::remove(capture);
     return run;
+}
+
+inline ToolRun runSlftool(const std::vector<std::string>& args) {
+    return runArgs(slftoolPath(), args);
 }
 
 #define REQUIRE_SLFTOOL()                                                                          \

@@ -22,6 +22,7 @@ struct Backend {
     headless::Options options;
     std::vector<ScriptByte> script;
     size_t scriptNext = 0;
+    bool closeScripted = false; // the script ends with the window closed at its time
     pc::VideoState shown = {}; // what the last refresh showed, kept while a snap waits for it
     uint8_t picture[platform::ScreenBytes * 3] = {};
     uint8_t lastFrame[platform::ScreenBytes * 3] = {};
@@ -77,8 +78,11 @@ bool loadKeyScript(const std::string& text, std::string& error) {
         return false;
     for (const ScriptByteAt& b : bytes) {
         if (b.close) {
+            // A journal of a window closed by the player: the run ends exactly there, and not
+            // earlier at a key wait once the bytes are used up.
             if (b.micros < state->options.untilMicros)
                 state->options.untilMicros = b.micros;
+            state->closeScripted = true;
             continue;
         }
         addScriptByte(b.micros, b.byte);
@@ -131,7 +135,7 @@ void poll(uint64_t now) {
 }
 
 uint64_t waitUntil(uint64_t now, uint64_t t, bool waitingForKey) {
-    if (waitingForKey && headless::scriptUsedUp()) {
+    if (waitingForKey && headless::scriptUsedUp() && !state->closeScripted) {
         // Nothing more will be typed: the player closes the window.
         pc::requestQuit();
         return now;

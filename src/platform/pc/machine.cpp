@@ -246,6 +246,10 @@ PictureQueueStats pictureStats() {
     return machine.pictures;
 }
 
+const VideoState& lastPresented() {
+    return machine.shown;
+}
+
 void pushKeyByte(uint64_t micros, uint8_t byte) {
     if (machine.keyCount > 0) {
         int last = (machine.keyHead + machine.keyCount - 1) % KeyQueueSize;

@@ -67,6 +67,8 @@ struct PictureQueueStats {
     uint64_t held;      // finished pictures that waited for a refresh of their own
 };
 PictureQueueStats pictureStats();
+// What the last presented refresh showed.
+const VideoState& lastPresented();
 
 // Interrupts delivered so far (ticks and key bytes).
 uint64_t interruptsDelivered();
