@@ -45,13 +45,15 @@ void fieldFrame(Canvas& c, int x, int y, int w, int h) {
 Canvas resultsScreen() {
     Canvas c = framedPanel(320, 200, Gold);
     drawHeadlineCentred(c, 160, 9, "HALL OF CHAMPIONS", 2, {Gold, 6, 15}, Outline);
-    drawTextCentred(c, 160, 30, "the fastest win against each master", col(Grey, 12), Outline);
+    drawTextCentred(c, 160, 29, "the fastest win against each master", col(Grey, 12), Outline);
+    drawTextCentred(c, 160, 158, "new record: type your name, enter.  else any key", col(Gold, 12),
+                    Outline);
     for (int j = 0; j < 3; ++j) {
         int X = 105 * j;
         // the column's board
-        for (int y = 44; y < 160; ++y)
+        for (int y = 44; y < 157; ++y)
             for (int x = X + 12; x < X + 99; ++x) {
-                bool edge = y == 44 || y == 159 || x == X + 12 || x == X + 98;
+                bool edge = y == 44 || y == 156 || x == X + 12 || x == X + 98;
                 c.set(x, y,
                       edge ? col(Ramps[j], 9)
                            : shade({Ramps[j], 0, 4}, 0.5 - (y - 44) / 300.0, x, y));
@@ -76,7 +78,8 @@ Canvas resultsScreen() {
                 c.set(x, y, v);
             }
         drawTextCentred(c, X + 55, 94, Names[j], col(Ramps[j], 14), Outline);
-        fieldFrame(c, X + 19, 110, 72, 9);
+        // the name field: the game writes 12 cells from X + 19; two pixels spare on each side
+        fieldFrame(c, X + 17, 109, 76, 11);
         fieldFrame(c, X + 29, 121, 45, 11);
         // the colon between minutes and seconds
         c.set(X + 50, 124, FieldInk), c.set(X + 50, 128, FieldInk);
