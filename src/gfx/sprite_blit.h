@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "scene/scene.h"
+#include "scene/scene_format.h"
 
 constexpr int WorkWidth = 320;
 constexpr int WorkHeight = 133;

@@ -118,7 +118,7 @@ SparResult sparFight(const SparSetup& setup) {
             gameState.sceneArea = gameState.workMemory + SceneAreaOffset;
             gameState.player.workBuffer = gameState.workMemory;
             loadGameScene(path.c_str());
-            setVideoMode(gameState.scene, 0x13);
+            setVideoMode(gameState.scene.palette, 0x13);
             gameState.menuChoice = int16_t(opponent);
             w.pictures = {gameState.scene.frameCount[12],
                           setup.guardDrop >= 0 ? setup.guardDrop

@@ -117,6 +117,11 @@ void audioOpen() {
     SDL_PauseAudioDevice(audio->device, 0);
 }
 
+void audioPause(bool paused) {
+    if (audio->device)
+        SDL_PauseAudioDevice(audio->device, paused ? 1 : 0);
+}
+
 void audioClose() {
     if (audio->device) {
         if (pc::speakerListener() == onWrite)
