@@ -21,6 +21,7 @@
 #include "platform/sdl/sdl_launch.h"
 #include "platform/sdl/window.h"
 #include "session/session_header.h"
+#include "window_training.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         return status;
     if (options.replaying)
         session::checkJournalHeader(journalText, "shiftfight");
+    registerTrainingView();
     if (!platform::init())
         return 1; // no display to play on; the backend has said why on standard error
     bool journalling = false;

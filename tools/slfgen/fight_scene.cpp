@@ -239,9 +239,9 @@ std::vector<Beat> defeat() {
 }
 
 Canvas defeatPanel() {
-    Canvas c = textPanel(180, 34, col(Red, 9));
-    drawTextCentred(c, 90, 5, "you are beaten", col(Red, 12), Outline);
-    drawTextCentred(c, 90, 19, "play again? (y/n)", col(Gold, 14), Outline);
+    Canvas c = textPanel(124, 34, col(Red, 9));
+    drawTextCentred(c, 62, 5, "you are beaten", col(Red, 12), Outline);
+    drawTextCentred(c, 62, 19, "play again? (y/n)", col(Gold, 14), Outline);
     return c;
 }
 
@@ -277,8 +277,9 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     playBeats(st, swing(true, t.swing));         // 10
     playBeats(st, swing(false, t.swing));        // 11
     playBeats(st, guard(t.guard, t.guardDrop));  // 12
-    Sprite panel = addSprite(b, defeatPanel(), 90, 0);
-    playBeats(st, defeat(), {place(panel, 160, 8, 30)}, 9); // 13
+    // the question sits top left, clear of the winner standing over the hero
+    Sprite panel = addSprite(b, defeatPanel(), 62, 0);
+    playBeats(st, defeat(), {place(panel, 72, 6, 30)}, 9); // 13
     return finishScene(b);
 }
 

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "platform/pc/machine.h"
+#include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_pad.h"
+#include "platform/sdl/sdl_pause.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_settings.h"
 
@@ -50,19 +52,48 @@ int featuresOpen(SDL_Window* window, SDL_Renderer* renderer) {
 }
 
 void featuresClose() {
+    resumeGame();
     padClose();
     hooks = Hooks{};
 }
 
 bool featureEvent(const SDL_Event& e) {
-    if (padEvent(e))
+    if (pausedEvent(e) || padEvent(e))
         return true;
-    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && isScreenshotKey(e.key.keysym.scancode)) {
-        if (e.type == SDL_KEYDOWN && !e.key.repeat)
+    bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+    bool press = e.type == SDL_KEYDOWN && !e.key.repeat;
+    SDL_Scancode s = key ? e.key.keysym.scancode : SDL_SCANCODE_UNKNOWN;
+    if (key && isScreenshotKey(s)) {
+        if (press)
             screenshot();
         return true;
     }
+    if (key && s == SDL_SCANCODE_PAUSE) {
+        if (press)
+            pauseGame();
+        return true;
+    }
+    if (key && s == SDL_SCANCODE_F9) {
+        if (press) {
+            toggleTraining();
+            redrawWindow();
+        }
+        return true;
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+        settings().pauseOnFocusLoss)
+        pauseGame(); // and the window goes on to report the lost keys
     return false;
+}
+
+void redrawWindow() {
+    if (!hooks.window)
+        return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = SDL_GetWindowID(hooks.window);
+    SDL_PushEvent(&e);
 }
 
 void featuresPoll() {

@@ -4,6 +4,7 @@
 // host's layout; F10 and F11 never get here (the window keeps them).
 #include "platform/pc/machine.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_pause.h"
 
 namespace {
 
@@ -135,6 +136,12 @@ ScanCode translate(SDL_Scancode s) {
     }
 }
 
+// Every byte from the window enters the machine here; a pause holds it back (sdl_pause.h).
+void sendByte(uint8_t byte, bool afterPrefix) {
+    if (!sdl::pauseHoldsByte(byte, afterPrefix))
+        pc::hostKeyByte(byte);
+}
+
 } // namespace
 
 namespace sdl {
@@ -148,12 +155,12 @@ void keyEvent(const SDL_KeyboardEvent& event) {
 
 void sendScanCode(uint8_t code, bool grey, bool release) {
     if (grey)
-        pc::hostKeyByte(0xE0);
-    pc::hostKeyByte(release ? uint8_t(code | 0x80) : code);
+        sendByte(0xE0, false);
+    sendByte(release ? uint8_t(code | 0x80) : code, grey);
 }
 
 void focusLost() {
-    pc::hostKeyByte(0xFF);
+    sendByte(0xFF, false);
 }
 
 } // namespace sdl

@@ -16,7 +16,9 @@
 
 #include "platform/pc/machine.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_pause.h"
 #include "platform/sdl/sdl_settings.h"
+#include "platform/sdl/window.h"
 
 namespace {
 
@@ -77,6 +79,12 @@ void keyUp(sdl::PadKey key) {
 
 void setInput(Pad& pad, sdl::PadInput input, bool down) {
     sdl::PadKey& held = pad.pressed[input];
+    if (window::options().replaying)
+        return; // a replay's keys are the journal's
+    if (down && held == sdl::PadKey::None && sdl::paused()) {
+        sdl::resumeGame(); // any button goes on; it presses nothing
+        return;
+    }
     if (down && held == sdl::PadKey::None) {
         const sdl::Settings& s = sdl::settings();
         held = (inFight() ? s.fightPad : s.menuPad)[input];

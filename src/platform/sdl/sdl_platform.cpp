@@ -13,6 +13,7 @@
 #include "platform/pc/picture.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -113,6 +114,7 @@ void draw() {
             SDL_RenderCopy(win.renderer, win.picture, nullptr, &rect);
         }
     }
+    sdl::drawOverlays(win.renderer, rect);
     SDL_RenderPresent(win.renderer);
 }
 
