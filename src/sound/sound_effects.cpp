@@ -8,6 +8,7 @@
 #include "sound/sound_effects.h"
 
 #include "common/random.h"
+#include "common/trace.h"
 #include "platform/platform.h"
 
 namespace {
@@ -142,6 +143,8 @@ void chirp(int16_t a) {
 void playSoundEffect(int16_t effectsOff, uint8_t number) {
     if (effectsOff != 0)
         return;
+    if (number >= 1 && number <= 13)
+        traceEffect(number);
     switch (number) {
     case 1:
         risingJitter();
