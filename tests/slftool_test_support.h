@@ -3,7 +3,9 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +31,9 @@ struct ToolRun {
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-inline ToolRun runSlftool(const std::vector<std::string>& args) {
+// maxFileBytes, when not 0: the largest file the program may write, as on a nearly full disk
+// (a write past it fails with EFBIG).
+inline ToolRun runSlftool(const std::vector<std::string>& args, uint64_t maxFileBytes = 0) {
     ToolRun run;
     std::string program = slftoolPath();
     std::vector<char*> argv;
@@ -46,7 +50,21 @@ inline ToolRun runSlftool(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
     posix_spawn_file_actions_adddup2(&actions, fd, 2);
     pid_t pid = 0;
+    struct rlimit before {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    void (*oldHandler)(int) = SIG_DFL;
+    if (maxFileBytes) {
+        // The limit and an ignored SIGXFSZ pass on to the program; the test's own are put back.
+        oldHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = before;
+        limited.rlim_cur = maxFileBytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
     int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    if (maxFileBytes) {
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, oldHandler);
+    }
     posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) {
         int status = 0;
