@@ -85,7 +85,12 @@ int cmdRender(int argc, char** argv) {
     // The GIF grows under a temporary name beside it and takes its name only when whole.
     GifWriter gif;
     std::string gifTemporary;
-    if (gifPath) {
+    bool gifDirect = gifPath && isDeviceOutput(gifPath);
+    if (gifPath && gifDirect && !gifBegin(gif, gifPath, WorkWidth, WorkHeight, palette8)) {
+        std::fprintf(stderr, "slftool: cannot write %s\n", gifPath);
+        return 1;
+    }
+    if (gifPath && !gifDirect) {
         gifTemporary = writeBeside(gifPath, [](const std::string&) { return true; });
         if (gifTemporary.empty() ||
             !gifBegin(gif, gifTemporary.c_str(), WorkWidth, WorkHeight, palette8)) {
@@ -131,8 +136,10 @@ int cmdRender(int argc, char** argv) {
         std::printf("\n");
         ++step;
     }
-    if (gifPath && (!gifEnd(gif) || std::rename(gifTemporary.c_str(), gifPath) != 0)) {
-        std::remove(gifTemporary.c_str());
+    if (gifPath &&
+        (!gifEnd(gif) || (!gifDirect && std::rename(gifTemporary.c_str(), gifPath) != 0))) {
+        if (!gifDirect)
+            std::remove(gifTemporary.c_str());
         std::fprintf(stderr, "slftool: cannot write %s\n", gifPath);
         return 1;
     }

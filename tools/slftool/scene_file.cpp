@@ -112,7 +112,14 @@ std::string writeBeside(const std::string& path,
     return temporary;
 }
 
+bool isDeviceOutput(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 bool writeFileVia(const std::string& path, const std::function<bool(const std::string&)>& write) {
+    if (isDeviceOutput(path))
+        return write(path); // never renamed over: /dev/null stays a device
     std::string temporary = writeBeside(path, write);
     if (temporary.empty())
         return false;

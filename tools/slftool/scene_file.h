@@ -32,6 +32,9 @@ bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 // Writes a whole file through a temporary beside it. Returns false when it cannot be written;
 // then nothing is left behind and an earlier file of that name is untouched.
 bool writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// An existing output that is neither a regular file nor a folder (/dev/null, a pipe): written
+// straight into, never replaced.
+bool isDeviceOutput(const std::string& path);
 // The same for a writer that makes the file at the path it is given (PNG, GIF, text).
 bool writeFileVia(const std::string& path, const std::function<bool(const std::string&)>& write);
 // The first half of that: the file written whole (and synced) under a fresh name beside path.

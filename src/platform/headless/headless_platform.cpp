@@ -7,6 +7,8 @@
 
 #include "platform/capture/png_write.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_outputs.h"
+#include "platform/headless/headless_signals.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/picture.h"
 
@@ -47,8 +49,9 @@ void writeSnapsBefore(uint64_t t) {
     if (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t)
         pc::renderPicture(state->shown, state->picture);
     while (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t) {
-        capture::writeRgbPng(snaps[state->snapNext].path.c_str(), platform::ScreenWidth,
-                             platform::ScreenHeight, state->picture);
+        if (!capture::writeRgbPng(snaps[state->snapNext].path.c_str(), platform::ScreenWidth,
+                                  platform::ScreenHeight, state->picture))
+            headless::outputFailed(snaps[state->snapNext].path);
         ++state->snapNext;
     }
 }
@@ -109,7 +112,7 @@ uint64_t clockMicros() {
 
 void poll() {
     deliverScriptUpTo(state->now);
-    if (state->now >= state->options.untilMicros)
+    if (state->now >= state->options.untilMicros || headless::stopSignal() != 0)
         pc::requestQuit();
 }
 
@@ -145,7 +148,8 @@ void present(const pc::VideoState& video, uint64_t micros) {
     char path[4096];
     std::snprintf(path, sizeof path, "%s/%06d-%llu.png", state->options.framesDir.c_str(),
                   state->frames, static_cast<unsigned long long>(micros / 1000));
-    capture::writeRgbPng(path, platform::ScreenWidth, platform::ScreenHeight, state->picture);
+    if (!capture::writeRgbPng(path, platform::ScreenWidth, platform::ScreenHeight, state->picture))
+        headless::outputFailed(path);
     ++state->frames;
 }
 

@@ -180,6 +180,7 @@ bool open() {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGHUP, onSignal); // a closed terminal ends the game in order too
     win.counterHz = SDL_GetPerformanceFrequency();
     win.startCounter = SDL_GetPerformanceCounter();
     win.window = SDL_CreateWindow("shiftfight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
