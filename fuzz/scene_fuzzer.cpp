@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         drawImage(img, int16_t(i * 17 - 40), int16_t(i * 11 - 30));
         drawCell(img, int16_t(i * 9), int16_t(i * 7), i, 6);
     }
-    drawClock(*scene, 754);
+    drawClock(sceneImageOrNone(*scene, 12), 754);
     char name[16] = "fuzz me please";
-    drawName(*scene, name, 10, 10);
-    drawTwoDigits(*scene, 42, 100, 100);
+    drawName(sceneImageOrNone(*scene, 12), name, 10, 10);
+    drawTwoDigits(sceneImageOrNone(*scene, 11), 42, 100, 100);
     return 0;
 }

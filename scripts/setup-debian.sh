@@ -3,7 +3,7 @@
 # Uses sudo when not run as root.
 set -eu
 packages="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev
-libbenchmark-dev"
+libbenchmark-dev desktop-file-utils appstream"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -23,6 +23,7 @@
 #include "platform/headless/headless_script.h"
 #include "platform/headless/headless_signals.h"
 #include "platform/platform.h"
+#include "session/session_header.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const char* const helpText =
     "                      \"MS type KEY\" or \"MS byte HH\"; MS is virtual milliseconds\n"
     "                      (decimals allowed), KEY a name such as space, lshift, rshift, alt,\n"
     "                      esc, enter, backspace, up, down, left, right, a..z, 0..9, alt+s;\n"
-    "                      # starts a comment\n"
+    "                      \"MS close window\" closes the window; # starts a comment\n"
     "  --until MS          close the window at MS (it also closes when the script is used up\n"
     "                      and the game waits for a key, and without --until ten minutes\n"
     "                      after the script's last event)\n"
@@ -132,25 +133,31 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Without --until, the run is closed ten minutes after the script's last event at the latest.
     uint64_t lastKeyMicros = 0;
+    std::string keysText;
     if (!keysPath.empty()) {
-        std::string text, error;
-        if (!headless::readScriptFile(keysPath, text, error))
+        std::string error;
+        if (!headless::readScriptFile(keysPath, keysText, error))
             return usage(error.c_str());
         std::vector<headless::ScriptByteAt> bytes;
         std::vector<std::string> warnings;
-        if (!headless::parseKeyScript(text, bytes, error, &warnings))
+        if (!headless::parseKeyScript(keysText, bytes, error, &warnings))
             return usage((keysPath + ": " + error).c_str());
         for (const std::string& w : warnings)
             std::fprintf(stderr, "shiftfight-headless: warning: %s: %s\n", keysPath.c_str(),
                          w.c_str());
-        for (const headless::ScriptByteAt& b : bytes) {
-            headless::addScriptByte(b.micros, b.byte);
-            lastKeyMicros = b.micros;
-        }
+        if (!bytes.empty())
+            lastKeyMicros = bytes.back().micros;
     }
+    uint64_t idleLimit = lastKeyMicros + IdleLimitMicros;
     if (!untilGiven)
-        options.untilMicros = lastKeyMicros + IdleLimitMicros;
+        options.untilMicros = idleLimit;
+    if (!keysPath.empty()) {
+        std::string error;
+        if (!headless::loadKeyScript(keysText, error)) // a closed window's time may end it sooner
+            return usage((keysPath + ": " + error).c_str());
+    }
 
     // Every output is known to be writable before the run starts.
     std::string why;
@@ -175,6 +182,7 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty() && chdir(dataDir.c_str()) != 0)
         return usage(("cannot enter " + dataDir).c_str());
+    session::checkJournalHeader(keysText, "shiftfight-headless"); // a window session's journal
 
     headless::catchStopSignals();
     if (!platform::init())
@@ -192,7 +200,8 @@ int main(int argc, char** argv) {
                      headless::stopSignal());
         return 128 + headless::stopSignal();
     }
-    if (!untilGiven && headless::virtualMicros() >= options.untilMicros)
+    if (!untilGiven && options.untilMicros == idleLimit &&
+        headless::virtualMicros() >= options.untilMicros)
         std::fprintf(stderr,
                      "shiftfight-headless: nothing ended the run within ten minutes of virtual "
                      "time after the key script's last event; the window was closed at %llu ms\n",

@@ -1,14 +1,123 @@
-// main_sdl.cpp — shiftfight in a window: the game on the SDL backend, with the real clock, the
-// keyboard and the speaker's sound. It takes no arguments and reads its six scene files from the
-// current directory. Closing the window (or SIGINT/SIGTERM) at any moment ends it in order, with
-// exit status 0; a fatal "read error" or "no memory" closes the window first and ends with 10.
-#include "game/flow.h"
-#include "platform/platform.h"
+// main_sdl.cpp — shiftfight in a window: the game on the SDL backend, with the keyboard and the
+// speaker's sound, on a virtual clock paced to the wall clock. sdl::launch answers --help and
+// --version and picks the folder the six scene files are read from. Closing the window (or
+// SIGINT, SIGTERM, SIGHUP) at any moment ends it in order, with exit status 0; a fatal
+// "read error" or "no memory" closes the window first and ends with 10. Every session is written
+// to a journal that replays it exactly.
+//
+//   shiftfight [--replay JOURNAL] [--trace FILE] [--no-journal]
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int main() {
+#include "game/flow.h"
+#include "game/trace.h"
+#include "platform/pc/journal.h"
+#include "platform/pc/machine.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_launch.h"
+#include "platform/sdl/window.h"
+#include "session/session_header.h"
+#include "window_training.h"
+
+namespace {
+
+const char* const usageText =
+    "usage: shiftfight [--replay JOURNAL] [--trace FILE] [--no-journal]\n";
+
+FILE* traceFile = nullptr;
+
+void writeTraceLine(const char* line) {
+    std::fputs(line, traceFile);
+    std::fputc('\n', traceFile);
+}
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "shiftfight: %s\n%s", problem.c_str(), usageText);
+    return 2;
+}
+
+// How a session ended, for the journal's last line.
+const char* howItEnded(int status) {
+    switch (pc::quitWay()) {
+    case pc::QuitWay::WindowClosed:
+        return "the window was closed";
+    case pc::QuitWay::Signal:
+        return "a signal asked the game to end";
+    case pc::QuitWay::ReplayStopped:
+        return "the replay was stopped";
+    case pc::QuitWay::None:
+        break;
+    }
+    if (status == 10)
+        return "a fatal error";
+    return pc::lastMakeCode() == 0x01 ? "Esc" : "an answer";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The session's own options; the rest go to the launcher. Paths are taken before the
+    // launcher may move into the data folder.
+    std::string replayPath, tracePath;
+    bool journalOn = true;
+    std::vector<char*> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--no-journal") {
+            journalOn = false;
+        } else if (arg == "--replay" || arg == "--trace") {
+            if (i + 1 >= argc)
+                return usage("missing value after " + arg);
+            (arg == "--replay" ? replayPath : tracePath) = argv[++i];
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    std::string journalText;
+    window::Options& options = window::options();
+    if (!replayPath.empty()) {
+        std::ifstream in(replayPath);
+        std::stringstream text;
+        if (!in || !(text << in.rdbuf()))
+            return usage("cannot read the journal " + replayPath);
+        std::string error;
+        if (!headless::parseKeyScript(text.str(), options.replay, error))
+            return usage(replayPath + ": " + error);
+        options.replaying = true;
+        journalText = text.str();
+    }
+    if (!tracePath.empty()) {
+        traceFile = std::fopen(tracePath.c_str(), "w");
+        if (!traceFile)
+            return usage("cannot write the trace " + tracePath);
+        traceHooks.writeLine = writeTraceLine;
+        traceHooks.clockMicros = pc::machineMicros;
+    }
+
+    if (int status = sdl::launch(int(rest.size()), rest.data()); status >= 0)
+        return status;
+    if (options.replaying)
+        session::checkJournalHeader(journalText, "shiftfight");
+    registerTrainingView();
     if (!platform::init())
         return 1; // no display to play on; the backend has said why on standard error
+    bool journalling = false;
+    if (journalOn && !options.replaying)
+        journalling =
+            !journal::start(journal::sessionsFolder(), session::journalHeader(SHIFTFIGHT_VERSION))
+                 .empty();
     int status = runGame();
+    if (journalling)
+        journal::finish(pc::machineMicros(), howItEnded(status));
     platform::shutdown();
+    if (traceFile && std::fclose(traceFile) != 0) {
+        std::fprintf(stderr, "shiftfight: the trace was not completely written\n");
+        if (status == 0)
+            status = 1;
+    }
     return status;
 }

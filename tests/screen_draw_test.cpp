@@ -47,7 +47,7 @@ TEST_F(ScreenDraw, ClockDigits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         std::memset(screen(), 0xEE, platform::ScreenBytes);
-        drawClock(*s->scene, c.seconds);
+        drawClock(sceneImageOrNone(*s->scene, 12), c.seconds);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(cellAt(xs[i], 2), c.digits[i]);
         // The colon's columns between the digits stay as the panel drew them.
@@ -58,28 +58,40 @@ TEST_F(ScreenDraw, ClockDigits) {
 
 TEST_F(ScreenDraw, TwoDigitsAndNames) {
     auto s = loadBytes(buildScene(glyphScene(6)));
-    drawTwoDigits(*s->scene, 7, 10, 20);
+    drawTwoDigits(sceneImageOrNone(*s->scene, 11), 7, 10, 20);
     EXPECT_EQ(cellAt(10, 20), 0);
     EXPECT_EQ(cellAt(17, 20), 7);
-    drawTwoDigits(*s->scene, 32, 10, 40);
+    drawTwoDigits(sceneImageOrNone(*s->scene, 11), 32, 10, 40);
     EXPECT_EQ(cellAt(10, 40), 3);
     EXPECT_EQ(cellAt(17, 40), 2);
 
     char bob[16] = "bob-1";
-    drawName(*s->scene, bob, 0, 100);
+    drawName(sceneImageOrNone(*s->scene, 12), bob, 0, 100);
     EXPECT_STREQ(bob, "BOB-1");
     const int cells[5] = {2, 15, 2, 0, 0};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(cellAt(6 * i, 100), cells[i]);
 
     char spaces[16] = "             "; // 13 spaces
-    drawName(*s->scene, spaces, 0, 120);
+    drawName(sceneImageOrNone(*s->scene, 12), spaces, 0, 120);
     EXPECT_EQ(std::string(spaces), std::string(12, ' '));
     char longName[16] = "abcdefghijklmno";
-    drawName(*s->scene, longName, 0, 140);
+    drawName(sceneImageOrNone(*s->scene, 12), longName, 0, 140);
     EXPECT_STREQ(longName, "ABCDEFGHIJKL");
     EXPECT_EQ(cellAt(66, 140), 12);
     EXPECT_EQ(screen()[140 * 320 + 72], 0); // nothing behind the 12th letter
+}
+
+TEST_F(ScreenDraw, ASceneWithoutTheStripsDrawsNoTextButStillCutsTheName) {
+    auto s = loadBytes(buildScene(oneImageScene(4, 4, 1)));
+    std::memset(screen(), 0xEE, platform::ScreenBytes);
+    drawClock(sceneImageOrNone(*s->scene, 12), 754);
+    drawTwoDigits(sceneImageOrNone(*s->scene, 11), 42, 10, 20);
+    char name[16] = "abcdefghijklmno";
+    drawName(sceneImageOrNone(*s->scene, 12), name, 0, 100);
+    EXPECT_STREQ(name, "ABCDEFGHIJKL");
+    for (uint32_t i = 0; i < platform::ScreenBytes; ++i)
+        ASSERT_EQ(screen()[i], 0xEE) << i;
 }
 
 TEST_F(ScreenDraw, CellsAndImagesAreOpaqueAndStayOnTheScreen) {

@@ -31,17 +31,17 @@ struct ToolRun {
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-// maxFileBytes, when not 0: the largest file the program may write, as on a nearly full disk
-// (a write past it fails with EFBIG).
-inline ToolRun runSlftool(const std::vector<std::string>& args, uint64_t maxFileBytes = 0) {
+// Runs a program with these arguments (no shell), its output captured. maxFileBytes, when not 0:
+// the largest file the program may write, as on a nearly full disk (a write past it fails).
+inline ToolRun runArgs(const std::string& program, const std::vector<std::string>& args,
+                       uint64_t maxFileBytes = 0) {
     ToolRun run;
-    std::string program = slftoolPath();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    char capture[] = "/tmp/shiftfight-slftool-out-XXXXXX";
+    char capture[] = "/tmp/shiftfight-run-out-XXXXXX";
     int fd = mkstemp(capture);
     if (fd < 0)
         return run;
@@ -76,6 +76,10 @@ inline ToolRun runSlftool(const std::vector<std::string>& args, uint64_t maxFile
     run.output.assign(out.begin(), out.end());
     std::remove(capture);
     return run;
+}
+
+inline ToolRun runSlftool(const std::vector<std::string>& args, uint64_t maxFileBytes = 0) {
+    return runArgs(slftoolPath(), args, maxFileBytes);
 }
 
 #define REQUIRE_SLFTOOL()                                                                          \

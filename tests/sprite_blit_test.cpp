@@ -114,16 +114,7 @@ void modelBlit(bool shrink, bool mirrored, const std::vector<uint8_t>& rec, int 
     }
 }
 
-// Both builds of the pixel loops: the portable one and the one this processor picks.
-class SpriteBlitLoops : public ::testing::TestWithParam<bool> {
-  protected:
-    void SetUp() override { usePortableBlitters(GetParam()); }
-    void TearDown() override { usePortableBlitters(false); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Builds, SpriteBlitLoops, ::testing::Values(true, false));
-
-TEST_P(SpriteBlitLoops, FastLoopsEqualTheGroupRulesEverywhere) {
+TEST(SpriteBlit, FastLoopsEqualTheGroupRulesEverywhere) {
     struct Routine {
         BlitFn fn;
         bool shrink, mirrored;

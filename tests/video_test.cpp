@@ -10,7 +10,7 @@ namespace {
 class Video : public FreshMachine {
   protected:
     std::unique_ptr<LoadedScene> loaded = loadBytes(buildScene(oneImageScene(4, 4, 1)));
-    const Scene& scene() { return *loaded->scene; }
+    const uint8_t* palette() { return loaded->scene->palette; }
     void SetUp() override {
         FreshMachine::SetUp();
         std::memset(workingPalette, 0, sizeof workingPalette);
@@ -26,34 +26,34 @@ class Video : public FreshMachine {
 };
 
 TEST_F(Video, EnteringMode13hSetsTheScenePaletteEachTime) {
-    setVideoMode(scene(), 0x13);
+    setVideoMode(palette(), 0x13);
     EXPECT_EQ(platform::dac()[5], 63);
     platform::setDac(0, 256, workingPalette);
-    setVideoMode(scene(), 0x13);
-    EXPECT_EQ(0, std::memcmp(platform::dac(), scene().palette, 768));
+    setVideoMode(palette(), 0x13);
+    EXPECT_EQ(0, std::memcmp(platform::dac(), palette(), 768));
     EXPECT_EQ(platform::videoMode(), 0x13);
 }
 
 TEST_F(Video, EffectNumbersOutsideTheTableDoNothing) {
-    setVideoMode(scene(), 0x13);
+    setVideoMode(palette(), 0x13);
     uint64_t t0 = platform::nowMicros();
     for (int16_t n : {0, 5, -1})
-        playScreenEffect(scene(), n);
+        playScreenEffect(palette(), n);
     EXPECT_EQ(platform::nowMicros(), t0);
-    EXPECT_EQ(0, std::memcmp(platform::dac(), scene().palette, 768));
+    EXPECT_EQ(0, std::memcmp(platform::dac(), palette(), 768));
 }
 
 TEST_F(Video, RedFlashThenFadeBackInFiveUploads) {
-    setVideoMode(scene(), 0x13);
-    playScreenEffect(scene(), RedFlash);
+    setVideoMode(palette(), 0x13);
+    playScreenEffect(palette(), RedFlash);
     for (int i = 1; i < 256; ++i) {
         EXPECT_EQ(platform::dac()[i * 3], 63);
         EXPECT_EQ(platform::dac()[i * 3 + 1], 0);
         EXPECT_EQ(platform::dac()[i * 3 + 2], 0);
     }
     uint64_t t0 = platform::nowMicros();
-    playScreenEffect(scene(), FadeBack);
-    EXPECT_EQ(0, std::memcmp(platform::dac(), scene().palette, 768));
+    playScreenEffect(palette(), FadeBack);
+    EXPECT_EQ(0, std::memcmp(platform::dac(), palette(), 768));
     // Five uploads of four batches, one batch per refresh.
     uint64_t r = refreshesSince(t0);
     EXPECT_GE(r, 19u);
@@ -61,41 +61,41 @@ TEST_F(Video, RedFlashThenFadeBackInFiveUploads) {
 }
 
 TEST_F(Video, FadeBackWithNothingBelowUploadsNothing) {
-    std::memcpy(workingPalette, scene().palette, 768);
+    std::memcpy(workingPalette, palette(), 768);
     uint64_t t0 = platform::nowMicros();
-    fadeBack(scene(), 15);
+    fadeBack(palette(), 15);
     EXPECT_EQ(platform::nowMicros(), t0);
 }
 
 TEST_F(Video, FadeBackFromBlackClimbsByTheStep) {
     // From an all-black working palette: 15, 30, 45, 60, then the last 3: five uploads.
     uint64_t t0 = platform::nowMicros();
-    fadeBack(scene(), 15);
-    EXPECT_EQ(0, std::memcmp(workingPalette, scene().palette, 768));
+    fadeBack(palette(), 15);
+    EXPECT_EQ(0, std::memcmp(workingPalette, palette(), 768));
     uint64_t r = refreshesSince(t0);
     EXPECT_GE(r, 19u);
     EXPECT_LE(r, 20u);
     // A step of 40 runs at most floor(63 / 40) + 1 = 2 passes and stops short of 63.
     std::memset(workingPalette, 0, sizeof workingPalette);
-    fadeBack(scene(), 40);
+    fadeBack(palette(), 40);
     EXPECT_EQ(workingPalette[5], 63);
     std::memset(workingPalette, 0, sizeof workingPalette);
-    fadeBack(scene(), 20);
+    fadeBack(palette(), 20);
     EXPECT_EQ(workingPalette[5], 63); // 20, 40, 60, 63 in four passes
     std::memset(workingPalette, 0, sizeof workingPalette);
-    fadeBack(scene(), 30);
+    fadeBack(palette(), 30);
     EXPECT_EQ(workingPalette[5], 63); // 30, 60, 63: three passes allowed
 }
 
 TEST_F(Video, FadeOutReachesBlackAndFadeInComesBack) {
-    setVideoMode(scene(), 0x13);
+    setVideoMode(palette(), 0x13);
     uint64_t t0 = platform::nowMicros();
-    fadeOut(scene());
+    fadeOut(palette());
     for (int i = 0; i < 768; ++i)
         ASSERT_EQ(platform::dac()[i], 0);
     EXPECT_GE(refreshesSince(t0), 251u); // 63 uploads of 4 refreshes
-    fadeIn(scene());
-    EXPECT_EQ(0, std::memcmp(platform::dac(), scene().palette, 768));
+    fadeIn(palette());
+    EXPECT_EQ(0, std::memcmp(platform::dac(), palette(), 768));
 }
 
 TEST_F(Video, PanningTakesThreeBitsAndShakeEndsAtZero) {
@@ -104,7 +104,7 @@ TEST_F(Video, PanningTakesThreeBitsAndShakeEndsAtZero) {
     setPixelPanning(6);
     EXPECT_EQ(platform::panning(), 6);
     uint64_t t0 = platform::nowMicros();
-    playScreenEffect(scene(), Shake);
+    playScreenEffect(palette(), Shake);
     EXPECT_EQ(platform::panning(), 0);
     // 2 x (10 + 10) ms + 2 x (50 + 50) ms of pauses plus eight retrace waits.
     uint64_t ms = (platform::nowMicros() - t0) / 1000;
@@ -132,7 +132,7 @@ TEST_F(Video, UploadHoldsInterruptsOff) {
     EXPECT_GE(hookedTicks, before + 3);
     // Four batches over four refreshes: a tick falls due inside most uploads, yet the handler
     // only ever sees a palette sent whole.
-    setVideoMode(scene(), 0x13);
+    setVideoMode(palette(), 0x13);
     sawHalfPalette = false;
     uint32_t ticks = hookedTicks;
     for (int i = 0; i < 20; ++i) {

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int16_t OpeningSequence = 12;
 constexpr int16_t DefeatSequence = 13;
+constexpr int ClockDigitImage = 12; // 10-pixel digits
 // The clock stops at 99:59 rather than wrap round after 100 minutes.
 constexpr int32_t ClockLimit = 99 * 60 + 59;
 
@@ -30,7 +31,7 @@ void setUpFight(int32_t& fightStartTicks) {
     if (gameState.scene.imageCount > 18)
         drawImage(sceneImage(gameState.scene, 18), 247, 11);
     gameState.elapsedSeconds = 0;
-    drawClock(gameState.scene, 0);
+    drawClock(sceneImageOrNone(gameState.scene, ClockDigitImage), 0);
     stopAllSequences(gameState.player, gameState.scene);
     if (OpeningSequence < gameState.scene.sequenceCount)
         traceSequence(OpeningSequence);
@@ -79,10 +80,10 @@ void fightFrame(int32_t fightStartTicks) {
     playFrame();
     if (input.action != -1) {
         traceScreenEffect(input.action);
-        playScreenEffect(gameState.scene, input.action);
+        playScreenEffect(gameState.scene.palette, input.action);
         if (input.action == RedFlash) {
             traceScreenEffect(FadeBack);
-            playScreenEffect(gameState.scene, FadeBack);
+            playScreenEffect(gameState.scene.palette, FadeBack);
         }
     }
 
@@ -95,7 +96,8 @@ void fightFrame(int32_t fightStartTicks) {
     int32_t seconds = int32_t(double(ticks) / 18.2);
     if (seconds != gameState.elapsedSeconds) {
         gameState.elapsedSeconds = seconds;
-        drawClock(gameState.scene, seconds < ClockLimit ? seconds : ClockLimit);
+        drawClock(sceneImageOrNone(gameState.scene, ClockDigitImage),
+                  seconds < ClockLimit ? seconds : ClockLimit);
     }
 }
 

@@ -96,7 +96,7 @@ void leaveGame() {
         gameState.musicStopped = 1; // never started, or already stopped: nothing to unhook
     stopMusicOnce();
     if (platform::videoMode() != 3)
-        setVideoMode(gameState.scene, 3);
+        setVideoMode(gameState.scene.palette, 3);
     if (gameState.workMemory) {
         platform::releaseMemory(gameState.workMemory);
         gameState.workMemory = nullptr;
@@ -114,7 +114,7 @@ void startUp() {
     gameState.soundEffectsOff = 0;
     gameState.musicStopped = 0;
     loadGameScene("start1.slf");
-    setVideoMode(gameState.scene, 0x13);
+    setVideoMode(gameState.scene.palette, 0x13);
     runTitle();
     startFight();
 }

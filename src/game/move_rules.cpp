@@ -80,9 +80,7 @@ bool fitsSlot(int8_t rule, int8_t value) {
 } // namespace
 
 void buildRuleInput(RuleInput& input) {
-    int8_t* bytes = &input.keys;
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = -1;
+    input = RuleInput{-1, -1, -1, {-1, -1, -1}, -1, -1};
     const uint16_t* f = gameState.keys.flags;
     input.keys = int8_t((f[KeyRightShift] & 1) + 2 * (f[KeyLeftShift] & 1) + 4 * (f[KeySpace] & 1));
     int16_t n = currentSequence();

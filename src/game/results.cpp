@@ -18,6 +18,8 @@ constexpr const char* FinaleFile = "fin.slf";
 constexpr int16_t FinaleSequence = 0;
 constexpr int ResultsImage = 14;
 constexpr int CursorImage = 15;
+constexpr int DigitImage = 11;  // 6-pixel digits
+constexpr int LetterImage = 12; // 6-pixel letters
 constexpr int16_t againSequences[3] = {1, 2, 3};
 constexpr uint32_t ViewOffset = 33 * 320;
 constexpr int16_t NameRow = 110;
@@ -116,17 +118,21 @@ void showScoreTable() {
             break;
         int16_t x = columnX(j);
         char blank[13] = "            ";
-        drawName(scene, blank, x, NameRow);
-        drawName(scene, row.name, x, NameRow); // upper-cased and cut in place, and so saved
+        drawName(sceneImageOrNone(scene, LetterImage), blank, x, NameRow);
+        drawName(sceneImageOrNone(scene, LetterImage), row.name, x,
+                 NameRow); // upper-cased and cut in place, and so saved
         int16_t s = row.seconds();
-        drawTwoDigits(scene, clampTwoDigits(s / 60), int16_t(30 + 105 * j), 122);
-        drawTwoDigits(scene, int16_t(s % 60), int16_t(60 + 105 * j), 122);
-        drawTwoDigits(scene, clampTwoDigits(row.damage()), int16_t(29 + 105 * j), 143);
+        drawTwoDigits(sceneImageOrNone(scene, DigitImage), clampTwoDigits(s / 60),
+                      int16_t(30 + 105 * j), 122);
+        drawTwoDigits(sceneImageOrNone(scene, DigitImage), int16_t(s % 60), int16_t(60 + 105 * j),
+                      122);
+        drawTwoDigits(sceneImageOrNone(scene, DigitImage), clampTwoDigits(row.damage()),
+                      int16_t(29 + 105 * j), 143);
     }
     int32_t t = gameState.elapsedSeconds;
-    drawTwoDigits(scene, clampTwoDigits(t / 60), 122, 180);
-    drawTwoDigits(scene, int16_t(t % 60), 164, 180);
-    drawTwoDigits(scene, fightDamage(), 227, 180);
+    drawTwoDigits(sceneImageOrNone(scene, DigitImage), clampTwoDigits(t / 60), 122, 180);
+    drawTwoDigits(sceneImageOrNone(scene, DigitImage), int16_t(t % 60), 164, 180);
+    drawTwoDigits(sceneImageOrNone(scene, DigitImage), fightDamage(), 227, 180);
 }
 
 void enterName() {
@@ -139,7 +145,7 @@ void enterName() {
         drawSceneImage(CursorImage, int16_t(x + 2), NameRow);
         blinkWait();
         char blank[13] = "            ";
-        drawName(scene, blank, x, NameRow);
+        drawName(sceneImageOrNone(scene, LetterImage), blank, x, NameRow);
         blinkWait();
     }
     std::memset(row.name, ' ', 12);
@@ -156,11 +162,11 @@ void enterName() {
         } else if (k == 8 && count > 0) {
             row.name[--count] = ' ';
         }
-        drawName(scene, row.name, x, NameRow);
+        drawName(sceneImageOrNone(scene, LetterImage), row.name, x, NameRow);
     }
     if (count == 0) {
         std::memcpy(row.name, "SOME HERO", 10);
-        drawName(scene, row.name, x, NameRow);
+        drawName(sceneImageOrNone(scene, LetterImage), row.name, x, NameRow);
     }
 }
 

@@ -35,11 +35,16 @@ void traceFrame(const FrameTrace& f) {
     if (!tracing())
         return;
     char knocked[128] = "";
-    int used = 0;
-    for (int i = 0; i < f.knockCount && i < 4; ++i)
-        used +=
-            std::snprintf(knocked + used, sizeof knocked - size_t(used), "%s[\"%s\", %d]",
-                          i ? ", " : "", f.knockSide[i] ? "opponent" : "player", f.knockCell[i]);
+    size_t used = 0;
+    for (int i = 0; i < f.knockCount && i < 4; ++i) {
+        int n =
+            std::snprintf(knocked + used, sizeof knocked - used, "%s[\"%s\", %d]", i ? ", " : "",
+                          f.knockSide[i] ? "opponent" : "player", f.knockCell[i]);
+        // snprintf counts what it would have written: a cut entry ends the list.
+        if (n < 0 || size_t(n) >= sizeof knocked - used)
+            break;
+        used += size_t(n);
+    }
     char line[512];
     std::snprintf(line, sizeof line,
                   "{\"frame\": %u, \"ms\": %llu, \"rng\": %u, \"keys\": %d, \"running\": %d, "

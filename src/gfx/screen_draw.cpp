@@ -46,10 +46,9 @@ void drawCell(Image strip, int16_t x, int16_t y, int16_t cell, int16_t cellWidth
     blitOpaque(strip.pixels() + from, w, cw, strip.height(), x, y);
 }
 
-void drawClock(const Scene& scene, int32_t seconds) {
-    if (scene.imageCount <= 12)
+void drawClock(Image digits, int32_t seconds) {
+    if (!digits.record)
         return;
-    Image digits = sceneImage(scene, 12);
     char mm[2], ss[2];
     twoDigits(seconds / 60, mm);
     twoDigits(seconds % 60, ss);
@@ -59,24 +58,22 @@ void drawClock(const Scene& scene, int32_t seconds) {
     drawCell(digits, 310, 2, int16_t(ss[1] - '0'), 10);
 }
 
-void drawTwoDigits(const Scene& scene, int16_t value, int16_t x, int16_t y) {
-    if (scene.imageCount <= 11)
+void drawTwoDigits(Image digits, int16_t value, int16_t x, int16_t y) {
+    if (!digits.record)
         return;
-    Image digits = sceneImage(scene, 11);
     char field[2];
     twoDigits(value, field);
     drawCell(digits, x, y, int16_t(field[0] - '0'), 6);
     drawCell(digits, int16_t(x + 7), y, int16_t(field[1] - '0'), 6);
 }
 
-void drawName(const Scene& scene, char* text, int16_t x, int16_t y) {
+void drawName(Image letters, char* text, int16_t x, int16_t y) {
     text[12] = 0;
     for (int i = 0; text[i]; ++i)
         if (text[i] >= 'a' && text[i] <= 'z')
             text[i] = char(text[i] - 'a' + 'A');
-    if (scene.imageCount <= 12)
+    if (!letters.record)
         return;
-    Image letters = sceneImage(scene, 12);
     for (int i = 0; text[i]; ++i) {
         int16_t cell = text[i] >= 'A' && text[i] <= 'Z' ? int16_t(text[i] - 64) : 0;
         drawCell(letters, int16_t(x + 6 * i), y, cell, 6);

@@ -5,16 +5,17 @@
 
 #include <cstdint>
 
-#include "scene/scene.h"
+#include "scene/scene_format.h"
 
 void drawImage(Image image, int16_t x, int16_t y);
 // Copies the cellWidth columns of cell `cell` of every row of the strip to (x, y) on down.
 void drawCell(Image strip, int16_t x, int16_t y, int16_t cell, int16_t cellWidth);
-// The fight clock from image 12 of the fight scene: mm and ss at x = 272, 283, 299, 310, y = 2.
-void drawClock(const Scene& scene, int32_t seconds);
-// Two digits from image 11 of the finale scene: tens at x, units at x + 7.
-void drawTwoDigits(const Scene& scene, int16_t value, int16_t x, int16_t y);
-// A name from image 12 of the finale scene, 6 pixels a character. Cuts text (at least 13 bytes)
-// to 12 characters and upper-cases it in place.
-void drawName(const Scene& scene, char* text, int16_t x, int16_t y);
+// The glyph text below draws nothing when its strip is none (a null record).
+// The fight clock from a strip of 10-pixel digits: mm and ss at x = 272, 283, 299, 310, y = 2.
+void drawClock(Image digits, int32_t seconds);
+// Two digits from a strip of 6-pixel digits: tens at x, units at x + 7.
+void drawTwoDigits(Image digits, int16_t value, int16_t x, int16_t y);
+// A name from a strip of 6-pixel letters (cell 0 a space, cell 1 "A"). Cuts text (at least 13
+// bytes) to 12 characters and upper-cases it in place, drawn or not.
+void drawName(Image letters, char* text, int16_t x, int16_t y);
 void copyBlock(const uint8_t* source, uint8_t* destination, uint32_t count);

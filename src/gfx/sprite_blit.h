@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "scene/scene.h"
+#include "scene/scene_format.h"
 
 constexpr int WorkWidth = 320;
 constexpr int WorkHeight = 133;
@@ -23,7 +23,3 @@ void drawShrunkMirrored(Image image, int16_t x, int16_t y, uint16_t factorX, uin
                         uint8_t* dest);
 void drawEnlargedMirrored(Image image, int16_t x, int16_t y, uint16_t factorX, uint16_t factorY,
                           uint8_t* dest);
-
-// For tests and benchmarks: draw with the portable pixel loops (true) or the fastest ones the
-// processor has (false). Returns false when asked for the fast loops and there are none.
-bool usePortableBlitters(bool portable);

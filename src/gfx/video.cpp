@@ -7,10 +7,10 @@
 
 uint8_t workingPalette[768];
 
-void setVideoMode(const Scene& scene, uint8_t mode) {
+void setVideoMode(const uint8_t* scenePalette, uint8_t mode) {
     platform::setVideoMode(mode);
     if (mode == 0x13)
-        platform::setDac(0, 256, scene.palette); // one block, no retrace wait
+        platform::setDac(0, 256, scenePalette); // one block, no retrace wait
 }
 
 void waitVerticalRetrace() {
@@ -32,8 +32,8 @@ void setPixelPanning(uint8_t value) {
     platform::setPanning(value & 7);
 }
 
-void fadeOut(const Scene& scene) {
-    std::memcpy(workingPalette, scene.palette, 768);
+void fadeOut(const uint8_t* scenePalette) {
+    std::memcpy(workingPalette, scenePalette, 768);
     for (int step = 0; step < 63; ++step) {
         for (uint8_t& c : workingPalette)
             if (c > 0)
@@ -42,17 +42,17 @@ void fadeOut(const Scene& scene) {
     }
 }
 
-void fadeIn(const Scene& scene) {
+void fadeIn(const uint8_t* scenePalette) {
     for (int step = 0; step < 63; ++step) {
         for (int i = 0; i < 768; ++i)
-            if (workingPalette[i] < scene.palette[i])
+            if (workingPalette[i] < scenePalette[i])
                 ++workingPalette[i];
         uploadPalette(0, 256, workingPalette, 64);
     }
 }
 
-void redFlash(const Scene& scene) {
-    std::memcpy(workingPalette, scene.palette, 768);
+void redFlash(const uint8_t* scenePalette) {
+    std::memcpy(workingPalette, scenePalette, 768);
     for (int i = 0; i < 256; ++i) {
         workingPalette[i * 3 + 1] = 0;
         workingPalette[i * 3 + 2] = 0;
@@ -60,12 +60,12 @@ void redFlash(const Scene& scene) {
     uploadPalette(0, 256, workingPalette, 64);
 }
 
-void fadeBack(const Scene& scene, int step) {
+void fadeBack(const uint8_t* scenePalette, int step) {
     int passes = 63 / step + 1;
     for (int pass = 0; pass < passes; ++pass) {
         int largest = 0;
         for (int i = 0; i < 768; ++i) {
-            int diff = int(scene.palette[i]) - int(workingPalette[i]);
+            int diff = int(scenePalette[i]) - int(workingPalette[i]);
             if (diff > largest)
                 largest = diff;
             if (diff > 0)
@@ -77,12 +77,12 @@ void fadeBack(const Scene& scene, int step) {
     }
 }
 
-void playScreenEffect(const Scene& scene, int16_t number) {
+void playScreenEffect(const uint8_t* scenePalette, int16_t number) {
     switch (number) {
     case FadeOutIn:
-        fadeOut(scene);
+        fadeOut(scenePalette);
         platform::waitMillis(100);
-        fadeIn(scene);
+        fadeIn(scenePalette);
         break;
     case Shake:
         for (int i = 0; i < 2; ++i) {
@@ -99,10 +99,10 @@ void playScreenEffect(const Scene& scene, int16_t number) {
         }
         break;
     case RedFlash:
-        redFlash(scene);
+        redFlash(scenePalette);
         break;
     case FadeBack:
-        fadeBack(scene, 15);
+        fadeBack(scenePalette, 15);
         break;
     default:
         break;

@@ -16,14 +16,6 @@ constexpr int MaxPlacements = slf::SceneAreaBytes / slf::PlacementBytes;
 constexpr int MaxSequences = 65535 / slf::SequenceBytes; // the low 16 bits of the length count
 constexpr int MaxImageEntries = 65535 / slf::ImageEntryBytes;
 
-// An Image: width, height, then height rows of width palette indices.
-struct Image {
-    const uint8_t* record; // the 4-byte header, pixels behind it
-    uint16_t width() const { return slf::read16(record); }
-    uint16_t height() const { return slf::read16(record + 2); }
-    const uint8_t* pixels() const { return record + slf::ImageHeaderBytes; }
-};
-
 struct Placement {
     uint32_t image; // position of the Image in the loaded bytes
     int16_t x, y, depth, sizeChange, mirrored;
@@ -78,6 +70,10 @@ void loadScene(Scene& scene, uint8_t* sceneArea, const char* path);
 // The Image of image-table entry n; n must lie below imageCount.
 inline Image sceneImage(const Scene& scene, int n) {
     return Image{scene.area + scene.imageEntries[n]};
+}
+// The same, or none when the scene has no entry n: the screen blits draw nothing for none.
+inline Image sceneImageOrNone(const Scene& scene, int n) {
+    return n >= 0 && n < scene.imageCount ? sceneImage(scene, n) : Image{nullptr};
 }
 inline Image imageAt(const Scene& scene, uint32_t position) {
     return Image{scene.area + position};

@@ -72,3 +72,12 @@ inline void write32(uint8_t* p, uint32_t v) {
 }
 
 } // namespace slf
+
+// An Image record: width, height, then height rows of width palette indices. The blitters and
+// the screen blits draw it straight from the loaded bytes.
+struct Image {
+    const uint8_t* record; // the 4-byte header, pixels behind it
+    uint16_t width() const { return slf::read16(record); }
+    uint16_t height() const { return slf::read16(record + 2); }
+    const uint8_t* pixels() const { return record + slf::ImageHeaderBytes; }
+};

@@ -34,6 +34,10 @@ bool headlessProgramExists();
 ProgramRun runProgram(const std::string& dataDir, const std::string& scriptText,
                       const std::vector<std::string>& extraArgs = {});
 
+// Where the bot's keys go: script bytes in a headless run (e2e_run.cpp), SDL key events in the
+// window's session test.
+void fightBotSend(uint64_t micros, uint8_t byte);
+
 // A player for the fixture and the real fights: skips the scroll, picks an opponent in the menu,
 // fights by the trace (or stands still, gives up, or holds random keys), types a name and answers
 // the questions (the random player always answers "y").

@@ -7,6 +7,7 @@
 #include "arenas.h"
 #include "choreo.h"
 #include "effects.h"
+#include "fight_timing.h"
 #include "font.h"
 #include "hud.h"
 
@@ -53,24 +54,35 @@ void advance(std::vector<Beat>& out, bool heroMoves, P still, int stillX, P sett
     }
 }
 
-// Idle: both breathe on guard, out of step with each other.
-std::vector<Beat> idle() {
-    return {beat(P::Guard, HeroHome, P::Guard, OppHome, 2),
-            beat(P::GuardBreath, HeroHome, P::Guard, OppHome, 2),
-            beat(P::GuardBreath, HeroHome, P::GuardBreath, OppHome, 2),
-            beat(P::Guard, HeroHome, P::GuardBreath, OppHome, 2)};
+// Idle (9): both breathe on guard, out of step with each other, over `total` frames.
+std::vector<Beat> idle(int total) {
+    const P hero[4] = {P::Guard, P::GuardBreath, P::GuardBreath, P::Guard};
+    const P opp[4] = {P::Guard, P::Guard, P::GuardBreath, P::GuardBreath};
+    std::vector<Beat> b;
+    for (int i = 0; i < 4; ++i) {
+        int frames = total * (i + 1) / 4 - total * i / 4;
+        if (frames > 0)
+            b.push_back(beat(hero[i], HeroHome, opp[i], OppHome, frames));
+    }
+    return b;
 }
 
-// The guard: the opponent's blow meets the hero's raised arms, and it steps back home.
-std::vector<Beat> guard() {
+// The guard (12): the opponent's blow meets the hero's raised arms and he steps back home; in
+// the last `drop` frames the hero lowers his guard, the moment to strike again.
+std::vector<Beat> guard(int total, int drop) {
     const int ox = HeroHome + Reach;
-    return {spark(beat(P::Block, HeroHome - 2, P::Punch, ox, 2, 12), SparkKind::Block,
-                  SparkAt::OppHand),
-            beat(P::Block, HeroHome - 4, P::PunchWind, ox + 14, 1),
-            beat(P::Block, HeroHome - 3, P::Step, ox + 30, 1),
-            beat(P::Block, HeroHome - 2, P::Guard, OppHome - 16, 1),
-            beat(P::Block, HeroHome - 1, P::Step, OppHome - 6, 1),
-            beat(P::Block, HeroHome, P::GuardBreath, OppHome, 2)};
+    std::vector<Beat> b = {spark(beat(P::Block, HeroHome - 2, P::Punch, ox, 1, 12),
+                                 SparkKind::Block, SparkAt::OppHand),
+                           beat(P::Block, HeroHome - 4, P::PunchWind, ox + 10, 1)};
+    int back = total - drop - 2;
+    for (int i = 0; i < back; ++i) {
+        int x = ox + 10 + (OppHome - ox - 10) * (i + 1) / back;
+        b.push_back(
+            beat(P::Block, HeroHome - 3 + 3 * (i + 1) / back, i % 2 ? P::Guard : P::Step, x, 1));
+    }
+    for (int i = 0; i < drop; ++i)
+        b.push_back(beat(i < drop / 2 ? P::Guard : P::GuardBreath, HeroHome, P::Guard, OppHome, 1));
+    return b;
 }
 
 // The opponent's tell: three frames of wind-up with a glint, the window for a counter.
@@ -141,22 +153,21 @@ std::vector<Beat> strike(bool kick, int total) {
     advance(b, true, P::Guard, OppHome, kick ? P::Guard : P::PunchWind, HeroHome, target - 10,
             total - 3);
     b.push_back(beat(kick ? wind : P::PunchHalf, target - 4, P::Guard, OppHome, 1));
-    b.push_back(beat(kick ? P::Kick : P::Punch, target, P::Block, OppHome, 1, 6));
+    // Held to here, the blow lands: he snaps back. A swing that misses looks otherwise.
+    b.push_back(
+        beat(kick ? P::Kick : P::Punch, target, kick ? P::Reel : P::ReelBack, OppHome + 4, 1, 6));
     return b;
 }
 
-// The exchange after a punch (2) or kick (3): the hero's blow lands first, then they trade
-// close in, and the opponent has the last word.
+// The exchange after a punch (2) or kick (3): it follows a strike that landed and a swing that
+// did not alike, so it opens without a spark (the shake and the opponent's bar tell a hit); they
+// trade close in, and the opponent has the last word.
 std::vector<Beat> exchange(bool kicks, int total) {
-    P heroBlow = kicks ? P::Kick : P::Punch;
-    SparkAt heroAt = kicks ? SparkAt::OppChest : SparkAt::OppHead;
     const int hx = HeroClose, ox = OppClose;
     std::vector<Beat> b;
     int landX = OppHome - Reach - (kicks ? 6 : 0);
-    b.push_back(
-        spark(beat(heroBlow, landX, P::ReelBack, OppHome + 6, 1, 4), SparkKind::Hit, heroAt));
-    b.push_back(beat(kicks ? P::KickChamber : P::Guard, (landX + hx) / 2, P::Reel,
-                     (OppHome + ox) / 2 + 4, 1));
+    b.push_back(beat(kicks ? P::KickChamber : P::Guard, landX + 4, P::Guard, OppHome + 2, 1, 13));
+    b.push_back(beat(P::Step, (landX + hx) / 2, P::Step, (OppHome + ox) / 2 + 4, 1));
     // the trade: the opponent swings, the hero blocks; the hero swings, the opponent blocks
     const std::vector<Beat> trade = {
         beat(P::Guard, hx, kicks ? P::KickChamber : P::PunchWind, ox, 1),
@@ -228,28 +239,13 @@ std::vector<Beat> defeat() {
 }
 
 Canvas defeatPanel() {
-    Canvas c = textPanel(180, 34, col(Red, 9));
-    drawTextCentred(c, 90, 5, "you are beaten", col(Red, 12), Outline);
-    drawTextCentred(c, 90, 19, "play again? (y/n)", col(Gold, 14), Outline);
+    Canvas c = textPanel(124, 34, col(Red, 9));
+    drawTextCentred(c, 62, 5, "you are beaten", col(Red, 12), Outline);
+    drawTextCentred(c, 62, 19, "play again? (y/n)", col(Gold, 14), Outline);
     return c;
 }
 
 } // namespace
-
-// At 18.2 frames a second: DARO's punch gives 0.9 s to raise the guard and his exchanges
-// 0.8 s to let go; BRIGA's give 0.55 s and 0.5 s, so a player who reacts within about a
-// third of a second beats her, and one who takes half a second does not yet. The strikes are
-// held longer against the harder opponents.
-FightTiming fightTiming(int opponent) {
-    switch (opponent) {
-    case 0:
-        return {16, 17, 4, 15, 5, 14};
-    case 1:
-        return {12, 13, 6, 11, 6, 12};
-    default:
-        return {10, 11, 8, 9, 7, 11};
-    }
-}
 
 std::vector<uint8_t> buildFightScene(int opponent) {
     Builder b;
@@ -268,21 +264,22 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     st.groundY = GroundY;
     FightTiming t = fightTiming(opponent);
 
-    playBeats(st, strike(false, t.strike));     // 0
-    playBeats(st, strike(true, t.strike));      // 1
-    playBeats(st, exchange(false, t.exchange)); // 2
-    playBeats(st, exchange(true, t.exchange));  // 3
-    playBeats(st, punchAttack(t.attack4));      // 4
-    playBeats(st, kickAttack(t.attack5));       // 5
-    playBeats(st, punchCounter());              // 6
-    playBeats(st, kickCounter());               // 7
-    playBeats(st, special(t.special));          // 8
-    playBeats(st, idle());                      // 9
-    playBeats(st, swing(true, t.swing));        // 10
-    playBeats(st, swing(false, t.swing));       // 11
-    playBeats(st, guard());                     // 12
-    Sprite panel = addSprite(b, defeatPanel(), 90, 0);
-    playBeats(st, defeat(), {place(panel, 160, 8, 30)}, 9); // 13
+    playBeats(st, strike(false, t.strike));      // 0
+    playBeats(st, strike(true, t.strike));       // 1
+    playBeats(st, exchange(false, t.exchange2)); // 2
+    playBeats(st, exchange(true, t.exchange3));  // 3
+    playBeats(st, punchAttack(t.attack4));       // 4
+    playBeats(st, kickAttack(t.attack5));        // 5
+    playBeats(st, punchCounter());               // 6
+    playBeats(st, kickCounter());                // 7
+    playBeats(st, special(t.special));           // 8
+    playBeats(st, idle(t.idle));                 // 9
+    playBeats(st, swing(true, t.swing));         // 10
+    playBeats(st, swing(false, t.swing));        // 11
+    playBeats(st, guard(t.guard, t.guardDrop));  // 12
+    // the question sits top left, clear of the winner standing over the hero
+    Sprite panel = addSprite(b, defeatPanel(), 62, 0);
+    playBeats(st, defeat(), {place(panel, 72, 6, 30)}, 9); // 13
     return finishScene(b);
 }
 

@@ -45,13 +45,15 @@ void fieldFrame(Canvas& c, int x, int y, int w, int h) {
 Canvas resultsScreen() {
     Canvas c = framedPanel(320, 200, Gold);
     drawHeadlineCentred(c, 160, 9, "HALL OF CHAMPIONS", 2, {Gold, 6, 15}, Outline);
-    drawTextCentred(c, 160, 30, "the fastest win against each master", col(Grey, 12), Outline);
+    drawTextCentred(c, 160, 29, "the fastest win against each master", col(Grey, 12), Outline);
+    drawTextCentred(c, 160, 158, "new record: type your name, enter.  else any key", col(Gold, 12),
+                    Outline);
     for (int j = 0; j < 3; ++j) {
         int X = 105 * j;
         // the column's board
-        for (int y = 44; y < 160; ++y)
+        for (int y = 44; y < 157; ++y)
             for (int x = X + 12; x < X + 99; ++x) {
-                bool edge = y == 44 || y == 159 || x == X + 12 || x == X + 98;
+                bool edge = y == 44 || y == 156 || x == X + 12 || x == X + 98;
                 c.set(x, y,
                       edge ? col(Ramps[j], 9)
                            : shade({Ramps[j], 0, 4}, 0.5 - (y - 44) / 300.0, x, y));
@@ -76,7 +78,8 @@ Canvas resultsScreen() {
                 c.set(x, y, v);
             }
         drawTextCentred(c, X + 55, 94, Names[j], col(Ramps[j], 14), Outline);
-        fieldFrame(c, X + 19, 110, 72, 9);
+        // the name field: the game writes 12 cells from X + 19; two pixels spare on each side
+        fieldFrame(c, X + 17, 109, 76, 11);
         fieldFrame(c, X + 29, 121, 45, 11);
         // the colon between minutes and seconds
         c.set(X + 50, 124, FieldInk), c.set(X + 50, 128, FieldInk);
@@ -194,16 +197,31 @@ std::vector<uint8_t> buildFinaleScene() {
         for (int x = 0; x < dim.w; ++x)
             dim.set(x, y, (x + y) % 2 ? Outline : 0);
     Sprite dimS = addSprite(b, dim);
+    // The beaten master reels, staggers back and falls to his knees as the board comes down.
     for (int j = 0; j < 3; ++j) {
         Sprite board = addSprite(b, closingBoard(j));
-        Figure k = drawFighter(fighterStyle(Who[j]), fighterPose(PoseId::Kneel), 1);
-        Sprite kneel = addSprite(b, k.sprite, k.anchorX, k.anchorY);
+        Style st = fighterStyle(Who[j]);
+        const PoseId fall[3] = {PoseId::Reel, PoseId::ReelBack, PoseId::Kneel};
+        Sprite falls[3];
+        for (int k = 0; k < 3; ++k) {
+            Figure f = drawFighter(st, fighterPose(fall[k]), 1);
+            falls[k] = addSprite(b, f.sprite, f.anchorX, f.anchorY);
+        }
+        Sprite shadowJ = addSprite(b, sh, 20, sh.h / 2);
         int f0 = -1, n = 0;
-        const int ys[] = {-62, -40, -18, 4, 14, 18, 17, 18};
-        for (int y : ys) {
-            int fr = frame(
-                b, {place(dimS, 0, 0, 1, 160), place(board, 84, y, 5), place(kneel, 40, y + 58, 6)},
-                y == 18 && n == 5 ? 12 : 0);
+        // board height, the master's pose and his x at each frame
+        const struct {
+            int y, pose, x;
+        } steps[] = {{-62, 0, 56}, {-40, 0, 54}, {-18, 1, 50}, {4, 1, 46},  {14, 2, 42},
+                     {18, 2, 40},  {17, 2, 40},  {18, 2, 40},  {18, 2, 40}, {18, 2, 40}};
+        for (const auto& step : steps) {
+            int fr =
+                frame(b,
+                      {place(dimS, 0, 0, 1, 160), place(board, 84, step.y, 5),
+                       place(shadowJ, step.x, 131, 2), place(falls[step.pose], step.x, 131, 6)},
+                      n == 4                   ? 3
+                      : step.y == 18 && n == 5 ? 12
+                                               : 0);
             if (f0 < 0)
                 f0 = fr;
             ++n;

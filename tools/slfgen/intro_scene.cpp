@@ -19,6 +19,7 @@ struct Intro {
     const char* name;
     const char* title;
     const char* lines[3];
+    const char* tip; // one thing to do against this opponent
     Ramp ramp;
 };
 
@@ -27,16 +28,19 @@ const Intro Intros[3] = {
      "DARO",
      "the dune nomad",
      {"He has crossed the sand sea", "forty times and never lost", "his way. Or a fight. Yet."},
+     "tip: tap space as he winds up",
      Orange},
     {Fighter::Rokka,
      "ROKKA",
      "the quarryman",
      {"Breaks stone with bare fists.", "Slow to anger, slower to", "fall. Do not trade blows."},
+     "tip: let go as you close in",
      Olive},
     {Fighter::Briga,
      "BRIGA",
      "warden of the bridge",
      {"Nobody crosses the bridge at", "dusk without her leave. She", "strikes before you blink."},
+     "tip: strike as your guard drops",
      Purple},
 };
 
@@ -53,6 +57,12 @@ Canvas introLine(const char* text) {
     return c;
 }
 
+Canvas introTip(const char* text) {
+    Canvas c(textWidth(text) + 2, 10, 0);
+    drawText(c, 0, 0, text, col(Gold, 14), Outline);
+    return c;
+}
+
 } // namespace
 
 std::vector<uint8_t> buildIntroScene() {
@@ -66,13 +76,14 @@ std::vector<uint8_t> buildIntroScene() {
     Canvas solid(160, 67, Outline);
     Sprite black = addSprite(b, solid);
 
-    Sprite boards[3], figures[3], lines[3][3];
+    Sprite boards[3], figures[3], lines[3][4];
     for (int i = 0; i < 3; ++i) {
         boards[i] = addSprite(b, introBoard(Intros[i]));
         Figure fig = drawFighter(fighterStyle(Intros[i].who), fighterPose(PoseId::Taunt), -1);
         figures[i] = addSprite(b, fig.sprite, fig.anchorX, fig.anchorY);
         for (int j = 0; j < 3; ++j)
             lines[i][j] = addSprite(b, introLine(Intros[i].lines[j]));
+        lines[i][3] = addSprite(b, introTip(Intros[i].tip));
     }
     Canvas fightWord(textWidth("FIGHT!", 5) + 12, 7 * 5 + 12, 0);
     drawHeadline(fightWord, 5, 5, "FIGHT!", 5, {Fire, 5, 15}, Outline);
@@ -105,8 +116,8 @@ std::vector<uint8_t> buildIntroScene() {
                 base = items;
         }
         // the lines of character, one after another
-        for (int j = 0; j < 3; ++j) {
-            base.push_back(place(lines[i][j], 28, 62 + j * 12, 9));
+        for (int j = 0; j < 4; ++j) {
+            base.push_back(place(lines[i][j], 28, 62 + j * 12 + (j == 3 ? 4 : 0), 9));
             for (int k = 0; k < 8; ++k)
                 add(base, k == 0 ? 9 : 0);
         }

@@ -108,7 +108,10 @@ Canvas topPanel() {
 Canvas bottomPanel() {
     Canvas c = framedPanel(320, 34, Gold);
     drawTextCentred(c, 160, 7, "three duels . two shift keys . one hero", col(Gold, 13), Outline);
-    drawTextCentred(c, 160, 19, "up/down choose   enter go   esc quit", col(Steel, 13), Outline);
+    // The panel stays up from the opening to the fight, under screens with other keys: each
+    // screen says its own keys in the view.
+    drawTextCentred(c, 160, 19, "RENN against the masters of the old roads", col(Steel, 13),
+                    Outline);
     return c;
 }
 
@@ -121,22 +124,27 @@ Canvas storyBoard() {
                            "",
                            "RENN walks out to meet them,",
                            "with nothing but his two hands",
-                           "and the courage of a beginner."};
+                           "and the courage of a beginner.",
+                           "any key: on to the menu"};
     Canvas c = textPanel(232, 99, col(Gold, 8));
-    for (int i = 0; i < 8; ++i)
-        drawTextCentred(c, 116, 6 + i * 11, lines[i], col(i == 5 ? Gold : Grey, i == 5 ? 14 : 13),
+    for (int i = 0; i < 9; ++i)
+        drawTextCentred(c, 116, 4 + i * 10 + (i == 8 ? 2 : 0), lines[i],
+                        i == 8 ? col(Steel, 12) : col(i == 5 ? Gold : Grey, i == 5 ? 14 : 13),
                         Outline);
     return c;
 }
 
 const char* MenuLines[4] = {"DARO   of the dunes", "ROKKA  of the canyon", "BRIGA  of the bridge",
                             "how to play"};
-const int MenuX = 14, MenuY = 62, MenuW = 190, EntryH = 16;
+// The board has room below the last entry for its descenders and a line of the menu's keys.
+const int MenuX = 14, MenuY = 48, MenuW = 190, EntryH = 16, MenuH = 84;
 
 Canvas menuBoard() {
-    Canvas c = framedPanel(MenuW, 68, Gold);
+    Canvas c = framedPanel(MenuW, MenuH, Gold);
     for (int i = 0; i < 4; ++i)
         drawText(c, 22, 7 + i * EntryH, MenuLines[i], col(Grey, 11), Outline);
+    drawTextCentred(c, MenuW / 2, MenuH - 15, "up/down . enter . esc quits", col(Steel, 12),
+                    Outline);
     return c;
 }
 
@@ -157,29 +165,30 @@ Canvas menuHighlight(int i, bool flash) {
     return c;
 }
 
+// How to play: the loop that wins, step by step, then the other keys.
 Canvas howToPlay() {
     Canvas c = framedPanel(300, 127, Gold);
-    drawHeadlineCentred(c, 150, 6, "HOW TO PLAY", 2, {Gold, 6, 15}, Outline);
+    drawHeadlineCentred(c, 150, 5, "HOW TO WIN", 2, {Gold, 6, 15}, Outline);
     struct Line {
-        const char* key;
+        const char* when;
         const char* what;
     };
-    const Line lines[] = {{"space", "guard (hold it)"},
-                          {"left shift", "strike left: punch"},
-                          {"right shift", "strike right: kick"},
-                          {"both shifts", "special flying kick"},
-                          {"alt", "sound effects on/off"},
-                          {"esc", "give up the fight"},
-                          {"alt+s", "music off"},
-                          {"up/down enter", "choose in the menu"}};
-    for (int i = 0; i < 8; ++i) {
-        drawText(c, 22, 27 + i * 9, lines[i].key, col(Gold, 14), Outline);
-        drawText(c, 118, 27 + i * 9, lines[i].what, col(Grey, 13), Outline);
+    const Line loop[] = {{"he winds up:", "tap SPACE alone to guard"},
+                         {"guard drops:", "hold one SHIFT to strike"},
+                         {"you close in:", "let go of every key at once,"},
+                         {"", "hit or miss, or he hits you"}};
+    for (int i = 0; i < 4; ++i) {
+        if (loop[i].when[0])
+            drawText(c, 18, 24 + i * 10, loop[i].when, col(Gold, 14), Outline);
+        drawText(c, 108, 24 + i * 10, loop[i].what, col(Grey, 14), Outline);
     }
-    drawTextCentred(c, 150, 101, "hold a strike until it lands, then let go!", col(Red, 12),
+    drawTextCentred(c, 150, 64, "stand with no key held and he attacks", col(Red, 12), Outline);
+    drawTextCentred(c, 150, 73, "left shift punches, right shift kicks", col(Grey, 12), Outline);
+    drawTextCentred(c, 150, 82, "both shifts: a flying kick, a gamble", col(Grey, 12), Outline);
+    drawTextCentred(c, 150, 91, "that nearly always gets you hit", col(Grey, 12), Outline);
+    drawTextCentred(c, 150, 101, "alt sound   esc give up   alt+s music off", col(Steel, 12),
                     Outline);
-    drawTextCentred(c, 150, 111, "quick counter: left shift punch, right kick", col(Red, 12),
-                    Outline);
+    drawTextCentred(c, 150, 111, "any key: back to the menu", col(Gold, 12), Outline);
     return c;
 }
 
@@ -274,9 +283,9 @@ std::vector<uint8_t> buildTitleScene() {
     // Sequence 3: the menu board rises into place; its last picture becomes the menu's ground.
     {
         int f0 = -1, n = 0;
-        const int ys[] = {133, 118, 100, 84, 72, 65, 62, 61, 62};
+        const int ys[] = {133, 114, 92, 74, 60, 52, MenuY, MenuY - 1, MenuY};
         for (int y : ys) {
-            int fr = frame(b, {place(boardS, MenuX, y, 5)}, y == 62 && n == 6 ? 12 : 0);
+            int fr = frame(b, {place(boardS, MenuX, y, 5)}, y == MenuY && n == 6 ? 12 : 0);
             if (f0 < 0)
                 f0 = fr;
             ++n;

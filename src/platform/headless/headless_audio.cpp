@@ -93,7 +93,7 @@ void audioClose() {
         pc::speakerListen(nullptr);
     if (ears->wav.file) {
         // Everything up to the moment the run ended.
-        uint64_t end = backend::clockMicros() * pc::SampleRate / 1000000;
+        uint64_t end = pc::machineMicros() * pc::SampleRate / 1000000;
         uint64_t next = pc::synthNextSample(ears->synth);
         take(end > next ? end - next : 0);
         if (!capture::wavClose(ears->wav))

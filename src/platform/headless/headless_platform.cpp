@@ -8,6 +8,7 @@
 #include "platform/capture/png_write.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_outputs.h"
+#include "platform/headless/headless_script.h"
 #include "platform/headless/headless_signals.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/picture.h"
@@ -21,12 +22,12 @@ struct ScriptByte {
 
 struct Backend {
     headless::Options options;
-    uint64_t now = 0;
     std::vector<ScriptByte> script;
     size_t scriptNext = 0;
-    pc::VideoState shown = {}; // what the last refresh showed, kept while a snap waits for it
-    uint8_t picture[platform::ScreenBytes * 3] = {};
-    uint8_t lastFrame[platform::ScreenBytes * 3] = {};
+    bool closeScripted = false; // the script ends with the window closed at its time
+    pc::VideoState shown = {};  // what the last refresh showed, kept while a snap waits for it
+    pc::IndexedPicture picture = {};
+    pc::IndexedPicture lastFrame = {};
     bool haveLastFrame = false;
     size_t snapNext = 0;
     int frames = 0;
@@ -35,6 +36,8 @@ struct Backend {
 
 Backend* state = new Backend; // lives for the process; never destroyed during exit
 
+// Script bytes are host input like a window's keys: they enter the machine at the wait that
+// reaches their time (a byte already due when it is added enters at the next service).
 void deliverScriptUpTo(uint64_t t) {
     while (state->scriptNext < state->script.size() &&
            state->script[state->scriptNext].micros <= t) {
@@ -47,10 +50,11 @@ void deliverScriptUpTo(uint64_t t) {
 void writeSnapsBefore(uint64_t t) {
     auto& snaps = state->options.snaps;
     if (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t)
-        pc::renderPicture(state->shown, state->picture);
+        pc::renderIndexedPicture(state->shown, state->picture);
     while (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t) {
-        if (!capture::writeRgbPng(snaps[state->snapNext].path.c_str(), platform::ScreenWidth,
-                                  platform::ScreenHeight, state->picture))
+        if (!capture::writeIndexedPng(snaps[state->snapNext].path.c_str(), platform::ScreenWidth,
+                                      platform::ScreenHeight, state->picture.indices,
+                                      state->picture.palette8, capture::FastPng))
             headless::outputFailed(snaps[state->snapNext].path);
         ++state->snapNext;
     }
@@ -70,6 +74,28 @@ void addScriptByte(uint64_t micros, uint8_t byte) {
 
 bool scriptUsedUp() {
     return state->scriptNext >= state->script.size();
+}
+
+bool loadKeyScript(const std::string& text, std::string& error) {
+    std::vector<ScriptByteAt> bytes;
+    if (!parseKeyScript(text, bytes, error))
+        return false;
+    for (const ScriptByteAt& b : bytes) {
+        if (b.close) {
+            // A journal of a window closed by the player: the run ends exactly there, and not
+            // earlier at a key wait once the bytes are used up.
+            if (b.micros < state->options.untilMicros)
+                state->options.untilMicros = b.micros;
+            state->closeScripted = true;
+            continue;
+        }
+        addScriptByte(b.micros, b.byte);
+    }
+    return true;
+}
+
+uint64_t virtualMicros() {
+    return pc::machineMicros();
 }
 
 int framesWritten() {
@@ -106,49 +132,47 @@ void close() {
     headless::audioClose();
 }
 
-uint64_t clockMicros() {
-    return state->now;
-}
-
-void poll() {
-    deliverScriptUpTo(state->now);
-    if (state->now >= state->options.untilMicros || headless::stopSignal() != 0)
+void poll(uint64_t now) {
+    deliverScriptUpTo(now);
+    if (now >= state->options.untilMicros || headless::stopSignal() != 0)
         pc::requestQuit();
 }
 
-void sleepUntil(uint64_t t, bool waitingForKey) {
-    if (waitingForKey && headless::scriptUsedUp()) {
+uint64_t waitUntil(uint64_t now, uint64_t t, bool waitingForKey) {
+    if (waitingForKey && headless::scriptUsedUp() && !state->closeScripted) {
         // Nothing more will be typed: the player closes the window.
         pc::requestQuit();
-        return;
+        return now;
     }
     if (state->scriptNext < state->script.size() && state->script[state->scriptNext].micros < t)
         t = state->script[state->scriptNext].micros;
     if (t > state->options.untilMicros)
         t = state->options.untilMicros;
-    if (t > state->now)
-        state->now = t;
-    poll();
+    if (t < now)
+        t = now;
+    poll(t);
+    return t;
 }
 
 void present(const pc::VideoState& video, uint64_t micros) {
     writeSnapsBefore(micros);
     // Pictures are only made when somebody will look at them: most runs of the tests want none,
-    // and turning the screen into RGB at every refresh would be most of a run's time.
+    // and turning the screen into a picture at every refresh would be most of a run's time.
     if (state->snapNext < state->options.snaps.size())
         std::memcpy(&state->shown, &video, sizeof video);
     if (state->options.framesDir.empty())
         return;
-    pc::renderPicture(video, state->picture);
-    if (state->haveLastFrame &&
-        std::memcmp(state->lastFrame, state->picture, sizeof state->picture) == 0)
+    pc::renderIndexedPicture(video, state->picture);
+    if (state->haveLastFrame && pc::looksTheSame(state->lastFrame, state->picture))
         return;
-    std::memcpy(state->lastFrame, state->picture, sizeof state->picture);
+    state->lastFrame = state->picture;
     state->haveLastFrame = true;
     char path[4096];
     std::snprintf(path, sizeof path, "%s/%06d-%llu.png", state->options.framesDir.c_str(),
                   state->frames, static_cast<unsigned long long>(micros / 1000));
-    if (!capture::writeRgbPng(path, platform::ScreenWidth, platform::ScreenHeight, state->picture))
+    if (!capture::writeIndexedPng(path, platform::ScreenWidth, platform::ScreenHeight,
+                                  state->picture.indices, state->picture.palette8,
+                                  capture::FastPng))
         headless::outputFailed(path);
     ++state->frames;
 }

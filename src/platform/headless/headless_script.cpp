@@ -5,9 +5,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/headless/headless.h"
-#include "platform/pc/machine.h"
-
 namespace {
 
 struct NamedKey {
@@ -151,6 +148,11 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std
         }
         std::vector<uint8_t> sent;
         bool ok = true;
+        if (verb == "close" && key == "window") {
+            // The window is closed at this moment (a session journal's end).
+            bytes.push_back({micros, 0, true});
+            continue;
+        }
         if (verb == "down" || verb == "up") {
             ok = keyBytes(key, verb == "down", sent);
         } else if (verb == "type") {
@@ -169,27 +171,13 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std
             return false;
         }
         for (uint8_t b : sent)
-            bytes.push_back({micros, b});
+            bytes.push_back({micros, b, false});
     }
     std::stable_sort(bytes.begin(), bytes.end(), [](const ScriptByteAt& a, const ScriptByteAt& b) {
         return a.micros < b.micros;
     });
     out.insert(out.end(), bytes.begin(), bytes.end());
     return true;
-}
-
-bool loadKeyScript(const std::string& text, std::string& error,
-                   std::vector<std::string>* warnings) {
-    std::vector<ScriptByteAt> bytes;
-    if (!parseKeyScript(text, bytes, error, warnings))
-        return false;
-    for (const ScriptByteAt& b : bytes)
-        addScriptByte(b.micros, b.byte);
-    return true;
-}
-
-uint64_t virtualMicros() {
-    return backend::clockMicros();
 }
 
 } // namespace headless

@@ -2,7 +2,8 @@
 // "MS up KEY" or "MS type KEY" (down and up at the same moment), MS the virtual time in
 // milliseconds (up to three decimals), KEY a name such as space, lshift, rshift, alt, esc, enter,
 // backspace, up, down, left, right, a to z, 0 to 9, or a combination such as alt+s. "MS byte HH"
-// sends one raw byte (hex), for overrun codes and the like. "#" starts a comment.
+// sends one raw byte (hex), for overrun codes and the like; "MS close window" closes the window
+// then (a session journal ends so when the player closed it). "#" starts a comment.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace headless {
 struct ScriptByteAt {
     uint64_t micros;
     uint8_t byte;
+    bool close = false; // "MS close window": the window is closed at this moment, no byte
 };
 
 // The scan code set 1 bytes a key sends when pressed (down) or released; false for a name that
@@ -35,8 +37,7 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std
                     std::vector<std::string>* warnings = nullptr);
 
 // Parses the script and hands its bytes to the backend (addScriptByte).
-bool loadKeyScript(const std::string& text, std::string& error,
-                   std::vector<std::string>* warnings = nullptr);
+bool loadKeyScript(const std::string& text, std::string& error);
 
 // The virtual clock, read without servicing the machine (for stamping trace lines).
 uint64_t virtualMicros();

@@ -1,9 +1,10 @@
-// machine.cpp — the cooperative virtual PC: vectors, ticks, key bytes, video state and ports.
+// machine.cpp — the cooperative virtual PC: the clock, vectors, ticks, key bytes, video state and
+// ports.
 //
 // There is one thread. Every platform call that reads time or keys, waits or presents services
 // the machine first: it runs the user tick vector for every timer tick that fell due and the
-// keyboard vector for every queued key byte, in time order, and presents the screen at every
-// display refresh that passed.
+// keyboard vector for every queued key byte, in time order, and presents the picture at every
+// display refresh that passed, when it changed.
 #include "platform/pc/machine.h"
 
 #include <cstdio>
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int KeyQueueSize = 256;
+constexpr int HostQueueSize = 256;
+constexpr int PictureQueueSize = 3;     // finished pictures waiting for a refresh of their own
 constexpr uint64_t RetraceMicros = 450; // length of the vertical retrace pulse, about 6 lines
 
 struct KeyEvent {
@@ -26,7 +29,19 @@ struct KeyEvent {
 void biosTickHandler() {} // the BIOS's own 1Ch handler does nothing but return
 
 struct Machine {
+    uint64_t now; // the virtual clock
     pc::VideoState video;
+    pc::VideoState shown; // what the last presented refresh showed
+    bool shownValid;
+    pc::VideoState finished[PictureQueueSize]; // finished, not yet shown, oldest first
+    int finishedCount;
+    pc::PictureQueueStats pictures;
+    uint8_t host[HostQueueSize];
+    int hostCount;
+    pc::QuitWay hostQuitWay, quitWay;
+    pc::InputListener listener;
+    uint8_t lastMake;
+    bool afterE0;
     platform::InterruptHandler vectors[256];
     uint32_t biosTicks;   // ticks delivered so far
     uint64_t nextRefresh; // index of the next refresh to present
@@ -51,6 +66,93 @@ void resetMachine() {
     machine.nextRefresh = 1;
 }
 
+bool sameVideo(const pc::VideoState& a, const pc::VideoState& b) {
+    return a.mode == b.mode && a.panning == b.panning &&
+           std::memcmp(a.dac, b.dac, sizeof a.dac) == 0 &&
+           std::memcmp(a.screen, b.screen, sizeof a.screen) == 0;
+}
+
+// The game is about to be interrupted: whatever it drew so far is a finished picture. Only a
+// picture no refresh has shown yet is kept.
+void noteFinishedPicture() {
+    const pc::VideoState& last =
+        machine.finishedCount > 0 ? machine.finished[machine.finishedCount - 1] : machine.shown;
+    if ((machine.finishedCount > 0 || machine.shownValid) && sameVideo(last, machine.video))
+        return;
+    if (machine.finishedCount == PictureQueueSize) {
+        // Pictures come faster than refreshes: the newest replaces the last one waiting.
+        std::memcpy(&machine.finished[PictureQueueSize - 1], &machine.video, sizeof machine.video);
+        return;
+    }
+    std::memcpy(&machine.finished[machine.finishedCount++], &machine.video, sizeof machine.video);
+}
+
+void presentRefresh(uint64_t micros) {
+    const pc::VideoState* next = &machine.video;
+    if (machine.finishedCount > 0) {
+        next = &machine.finished[0];
+        if (machine.finishedCount > 1 || !sameVideo(machine.finished[0], machine.video))
+            ++machine.pictures.held;
+    }
+    if (machine.shownValid && sameVideo(*next, machine.shown)) {
+        ++machine.pictures.unchanged;
+    } else {
+        std::memcpy(&machine.shown, next, sizeof machine.shown);
+        machine.shownValid = true;
+        ++machine.pictures.presented;
+        backend::present(machine.shown, micros);
+    }
+    if (machine.finishedCount > 0) {
+        --machine.finishedCount;
+        std::memmove(&machine.finished[0], &machine.finished[1],
+                     sizeof machine.finished[0] * size_t(machine.finishedCount));
+    }
+}
+
+void noteDeliveredByte(uint8_t byte) {
+    if (byte == 0xE0) {
+        machine.afterE0 = true;
+        return;
+    }
+    if (byte < 0x80 && !machine.afterE0)
+        machine.lastMake = byte;
+    machine.afterE0 = false;
+}
+
+// Host input enters the machine at the time the wait reached.
+void stampHostInput() {
+    for (int i = 0; i < machine.hostCount; ++i) {
+        pc::pushKeyByte(machine.now, machine.host[i]);
+        if (machine.listener.keyByte)
+            machine.listener.keyByte(machine.now, machine.host[i]);
+    }
+    machine.hostCount = 0;
+    if (machine.hostQuitWay != pc::QuitWay::None) {
+        if (!machine.quit) {
+            machine.quitWay = machine.hostQuitWay;
+            machine.quit = true;
+            if (machine.listener.quit)
+                machine.listener.quit(machine.now, machine.quitWay);
+        }
+        machine.hostQuitWay = pc::QuitWay::None;
+    }
+}
+
+// Every wait of the game comes here: the backend lets the clock run to t, or less when host
+// input arrived.
+void waitBackend(uint64_t t, bool waitingForKey) {
+    if (t <= machine.now) {
+        backend::poll(machine.now);
+        return;
+    }
+    uint64_t reached = backend::waitUntil(machine.now, t, waitingForKey);
+    if (reached > t)
+        reached = t;
+    if (reached > machine.now)
+        machine.now = reached;
+    stampHostInput();
+}
+
 struct ResetAtStart {
     ResetAtStart() { resetMachine(); }
 } resetAtStart;
@@ -64,6 +166,7 @@ void deliverTick() {
 
 void deliverKey() {
     machine.port60 = machine.keys[machine.keyHead].byte;
+    noteDeliveredByte(machine.port60);
     machine.keyHead = (machine.keyHead + 1) % KeyQueueSize;
     --machine.keyCount;
     ++machine.delivered;
@@ -104,6 +207,47 @@ namespace pc {
 
 const VideoState& video() {
     return machine.video;
+}
+
+uint64_t machineMicros() {
+    return machine.now;
+}
+
+void hostKeyByte(uint8_t byte) {
+    if (machine.hostCount == HostQueueSize) {
+        machine.host[HostQueueSize - 1] = 0xFF;
+        return;
+    }
+    machine.host[machine.hostCount++] = byte;
+}
+
+void hostQuit(QuitWay way) {
+    if (machine.hostQuitWay == QuitWay::None)
+        machine.hostQuitWay = way;
+}
+
+bool hostInputPending() {
+    return machine.hostCount > 0 || machine.hostQuitWay != QuitWay::None;
+}
+
+QuitWay quitWay() {
+    return machine.quitWay;
+}
+
+void listenToInput(const InputListener& listener) {
+    machine.listener = listener;
+}
+
+uint8_t lastMakeCode() {
+    return machine.lastMake;
+}
+
+PictureQueueStats pictureStats() {
+    return machine.pictures;
+}
+
+const VideoState& lastPresented() {
+    return machine.shown;
 }
 
 void pushKeyByte(uint64_t micros, uint8_t byte) {
@@ -167,25 +311,26 @@ void service() {
     if (machine.inService)
         return;
     machine.inService = true;
-    backend::poll();
-    uint64_t now = backend::clockMicros();
+    backend::poll(machine.now);
+    uint64_t now = machine.now;
     if (platform::refreshMicros(machine.nextRefresh) <= now) {
-        // One picture for all the refreshes that passed: nothing was drawn in between.
+        // One refresh for all that passed: nothing was drawn in between.
         uint64_t n = refreshAt(now);
         machine.nextRefresh = n + 1;
-        backend::present(machine.video, platform::refreshMicros(n));
+        presentRefresh(platform::refreshMicros(n));
     }
     if (machine.interruptsOn) {
         for (;;) {
             uint64_t tick = nextTickTime();
             bool tickDue = tick <= now;
             bool keyDue = machine.keyCount > 0 && machine.keys[machine.keyHead].micros <= now;
+            if (!tickDue && !keyDue)
+                break;
+            noteFinishedPicture();
             if (tickDue && (!keyDue || tick <= machine.keys[machine.keyHead].micros))
                 deliverTick();
-            else if (keyDue)
-                deliverKey();
             else
-                break;
+                deliverKey();
         }
     }
     machine.inService = false;
@@ -197,7 +342,7 @@ void service() {
 
 uint64_t nowMicros() {
     service();
-    return backend::clockMicros();
+    return machine.now;
 }
 
 uint32_t tickCount() {
@@ -208,11 +353,10 @@ uint32_t tickCount() {
 void waitUntilMicros(uint64_t t) {
     for (;;) {
         service();
-        uint64_t now = backend::clockMicros();
-        if (now >= t)
+        if (machine.now >= t)
             return;
         uint64_t next = nextEventTime();
-        backend::sleepUntil(next < t ? next : t, false);
+        waitBackend(next < t ? next : t, false);
     }
 }
 
@@ -229,11 +373,11 @@ void waitForInterrupt(bool waitingForKey) {
         uint64_t next = nextEventTime();
         if (!machine.interruptsOn) {
             // HLT with interrupts off never wakes on a real PC; here it just lets time pass.
-            backend::sleepUntil(next, waitingForKey);
+            waitBackend(next, waitingForKey);
             service();
             return;
         }
-        backend::sleepUntil(next, waitingForKey);
+        waitBackend(next, waitingForKey);
         service();
         if (machine.delivered != before)
             return;
@@ -272,7 +416,7 @@ void outPort(uint16_t port, uint8_t value) {
     case 0x42:
     case 0x43:
     case 0x61:
-        pc::speakerWrite(backend::clockMicros(), port, value);
+        pc::speakerWrite(machine.now, port, value);
         break;
     default:
         break; // 20h (end of interrupt) and anything else: nothing to emulate

@@ -1,8 +1,12 @@
-// machine.h — the virtual PC shared by both backends, and the few calls each backend provides.
+// machine.h — the virtual PC shared by every backend, and the few calls each backend provides.
 //
-// The machine keeps the screen, DAC, panning, interrupt vectors, the BIOS tick count and the
-// queue of key bytes. Backends feed it host events (key bytes, the window closing) and show what
-// it holds at every display refresh. Nothing outside src/platform/ includes this header.
+// The machine keeps the clock, the screen, DAC, panning, interrupt vectors, the BIOS tick count
+// and the queue of key bytes. Its clock is virtual in every backend: it moves only when the game
+// waits, to the moment waited for, so a session is a pure function of the key bytes and the
+// virtual times they arrived at. Host input (key bytes, the window closing, a signal) enters the
+// machine only at a wait, stamped with the time that wait reaches; a window paces the clock to
+// the wall clock (pacer.h), the headless runner does not. The game itself sees platform.h only;
+// the programs' entries, the backends and the tests include this header.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +25,9 @@ struct VideoState {
 // What the display shows now.
 const VideoState& video();
 
+// The machine's clock: virtual microseconds since the start, read without servicing anything.
+uint64_t machineMicros();
+
 // Queues a byte from the keyboard controller, to be delivered at the given time (never earlier
 // than the bytes queued before it). The queue holds 256 bytes; a byte that finds it full is lost
 // and an FFh overrun byte takes the last place, as a keyboard controller would report it.
@@ -29,6 +36,39 @@ void pushKeyByte(uint64_t micros, uint8_t byte);
 // game with ProgramExit{0, true}.
 void requestQuit();
 bool quitRequested();
+
+// Host input that arrived since the last wait. It waits here, in arrival order, until the next
+// wait stamps it with the time it reaches; a byte that finds the 256 places full turns the last
+// one into FFh, as the keyboard controller does.
+enum class QuitWay : uint8_t { None, WindowClosed, Signal, ReplayStopped };
+void hostKeyByte(uint8_t byte);
+void hostQuit(QuitWay way);
+bool hostInputPending();
+// How the session was ended from outside, if it was.
+QuitWay quitWay();
+
+// Every input the machine stamps (key bytes, and a quit from outside), for the session journal.
+struct InputListener {
+    void (*keyByte)(uint64_t micros, uint8_t byte);
+    void (*quit)(uint64_t micros, QuitWay way);
+};
+void listenToInput(const InputListener& listener);
+// The last make code delivered to the game (a key pressed), 0 before any.
+uint8_t lastMakeCode();
+
+// The picture the next refresh presents: the oldest picture the game finished and no refresh has
+// shown yet, else the screen as it is. A picture counts as finished when the game lets an
+// interrupt in after drawing it, so a frame that is followed by the next before any refresh
+// still gets its refresh (one refresh later than it would have), and the last frame of a
+// sequence is shown even when the next screen follows at once.
+struct PictureQueueStats {
+    uint64_t presented; // refreshes that showed a changed picture
+    uint64_t unchanged; // refreshes with nothing new, not presented
+    uint64_t held;      // finished pictures that waited for a refresh of their own
+};
+PictureQueueStats pictureStats();
+// What the last presented refresh showed.
+const VideoState& lastPresented();
 
 // Interrupts delivered so far (ticks and key bytes).
 uint64_t interruptsDelivered();
@@ -48,14 +88,13 @@ namespace backend {
 
 bool open();
 void close();
-// The backend's clock in microseconds since open: real or virtual.
-uint64_t clockMicros();
-// Sleeps until t at the latest. May return early when host events arrived; they reach the machine
-// through pc::pushKeyByte and pc::requestQuit. See platform::waitForInterrupt for waitingForKey.
-void sleepUntil(uint64_t t, bool waitingForKey);
-// Called often (every service); lets the backend pump its host events without sleeping.
-void poll();
-// Called at the start of every display refresh that passed: show the picture.
+// Lets the virtual clock run from now towards t (now < t). Returns the time the wait reaches: t,
+// or the earlier moment at which host input arrived (hostKeyByte, hostQuit), never before now + 1.
+// See platform::waitForInterrupt for waitingForKey.
+uint64_t waitUntil(uint64_t now, uint64_t t, bool waitingForKey);
+// Called often (every service); lets the backend pump its host events without waiting.
+void poll(uint64_t now);
+// Called at a display refresh whose picture changed: show it.
 void present(const pc::VideoState& video, uint64_t micros);
 
 } // namespace backend

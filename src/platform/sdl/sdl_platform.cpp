@@ -1,15 +1,20 @@
-// sdl_platform.cpp — the window backend: the real clock, host events, and the picture shown at
-// 4:3 with sharp scaling (an integer nearest-neighbour prescale, then a linear scale to the
-// window). F10 cycles sharp 4:3, integer-only 4:3 and square pixels; F11 and Alt+Enter toggle
-// fullscreen. The game's clock paces everything: vsync is never used.
+// sdl_platform.cpp — the window backend: host events, the virtual clock paced to the wall clock,
+// and the picture shown at 4:3 with sharp scaling (an integer nearest-neighbour prescale, then a
+// linear scale to the window). F10 cycles sharp 4:3, integer-only 4:3 and square pixels; F11 and
+// Alt+Enter toggle fullscreen. The game's clock paces everything: vsync is never used, and a
+// refresh whose picture did not change presents nothing.
 #include <SDL.h>
 
 #include <csignal>
 #include <cstdio>
 
 #include "platform/pc/machine.h"
+#include "platform/pc/pacer.h"
 #include "platform/pc/picture.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_overlay.h"
+#include "platform/sdl/window.h"
 
 namespace {
 
@@ -24,8 +29,9 @@ struct Window {
     ScaleMode mode = ScaleMode::Sharp43;
     uint64_t startCounter = 0;
     uint64_t counterHz = 1;
-    uint64_t lastPoll = 0;
+    uint64_t lastPump = 0;
     bool enterSwallowed = false; // the Enter of Alt+Enter never reaches the game
+    size_t replayNext = 0;
     uint32_t pixels[platform::ScreenBytes];
 };
 
@@ -36,6 +42,10 @@ void onSignal(int) {
     signalled = 1;
 }
 
+uint64_t wallMicros() {
+    uint64_t ticks = SDL_GetPerformanceCounter() - win.startCounter;
+    return ticks / win.counterHz * 1000000 + ticks % win.counterHz * 1000000 / win.counterHz;
+}
 // The rectangle the picture fills in an output of w x h pixels.
 SDL_Rect targetRect(int w, int h) {
     int rw, rh;
@@ -104,6 +114,7 @@ void draw() {
             SDL_RenderCopy(win.renderer, win.picture, nullptr, &rect);
         }
     }
+    sdl::drawOverlays(win.renderer, rect);
     SDL_RenderPresent(win.renderer);
 }
 
@@ -111,17 +122,25 @@ void toggleFullscreen() {
     uint32_t flags = SDL_GetWindowFlags(win.window);
     SDL_SetWindowFullscreen(
         win.window, (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl::noteWindowSettings(int(win.mode), !(flags & SDL_WINDOW_FULLSCREEN_DESKTOP));
+}
+
+// A replay ignores the player's keys, but Esc still ends it.
+void replayKey(const SDL_KeyboardEvent& key) {
+    if (key.type == SDL_KEYDOWN && key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+        pc::hostQuit(pc::QuitWay::ReplayStopped);
 }
 
 void handleEvent(const SDL_Event& e) {
-    uint64_t now = backend::clockMicros();
+    if (sdl::featureEvent(e))
+        return;
     switch (e.type) {
     case SDL_QUIT:
-        pc::requestQuit();
+        pc::hostQuit(pc::QuitWay::WindowClosed);
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            sdl::focusLost(now);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !window::options().replaying)
+            sdl::focusLost();
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  e.window.event == SDL_WINDOWEVENT_EXPOSED)
             draw();
@@ -132,9 +151,11 @@ void handleEvent(const SDL_Event& e) {
         bool down = e.type == SDL_KEYDOWN;
         if (s == SDL_SCANCODE_F10 || s == SDL_SCANCODE_F11) {
             if (down && !e.key.repeat) {
-                if (s == SDL_SCANCODE_F10)
+                if (s == SDL_SCANCODE_F10) {
                     win.mode = ScaleMode((int(win.mode) + 1) % int(ScaleMode::Count));
-                else
+                    sdl::noteWindowSettings(int(win.mode), SDL_GetWindowFlags(win.window) &
+                                                               SDL_WINDOW_FULLSCREEN_DESKTOP);
+                } else
                     toggleFullscreen();
                 draw();
             }
@@ -151,7 +172,10 @@ void handleEvent(const SDL_Event& e) {
                 win.enterSwallowed = false;
             break;
         }
-        sdl::keyEvent(e.key, now);
+        if (window::options().replaying)
+            replayKey(e.key);
+        else
+            sdl::keyEvent(e.key);
         break;
     }
     default:
@@ -163,11 +187,48 @@ void pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handleEvent(e);
+    sdl::featuresPoll();
     if (signalled)
-        pc::requestQuit();
+        pc::hostQuit(pc::QuitWay::Signal);
+    win.lastPump = wallMicros();
+}
+
+// The pacer's wait: the first event wakes it at once.
+void waitForInput(uint64_t timeoutMicros) {
+    if (!win.window) {
+        // No window (closed after a fatal error): just let the time pass.
+        SDL_Delay(uint32_t(timeoutMicros / 1000));
+        return;
+    }
+    SDL_Event e;
+    uint32_t ms = uint32_t(timeoutMicros / 1000);
+    if (ms > 0 && !signalled && SDL_WaitEventTimeout(&e, int(ms)))
+        handleEvent(e);
+    pumpEvents();
+}
+
+// A replay's bytes are the host input: each enters at the wait that reaches its time.
+void feedReplayUpTo(uint64_t t) {
+    const auto& bytes = window::options().replay;
+    while (win.replayNext < bytes.size() && bytes[win.replayNext].micros <= t) {
+        const auto& b = bytes[win.replayNext++];
+        if (b.close)
+            pc::hostQuit(pc::QuitWay::WindowClosed);
+        else
+            pc::hostKeyByte(b.byte);
+    }
 }
 
 } // namespace
+
+namespace window {
+
+Options& options() {
+    static Options o;
+    return o;
+}
+
+} // namespace window
 
 namespace backend {
 
@@ -180,9 +241,11 @@ bool open() {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::signal(SIGHUP, onSignal); // a closed terminal ends the game in order too
+    std::signal(SIGHUP, onSignal);
     win.counterHz = SDL_GetPerformanceFrequency();
     win.startCounter = SDL_GetPerformanceCounter();
+    win.replayNext = 0;
+    pc::pacerStart({wallMicros, waitForInput}, pc::machineMicros());
     win.window = SDL_CreateWindow("shiftfight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
                                   720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win.window) {
@@ -205,6 +268,7 @@ bool open() {
     win.picture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, 320, 200);
     SDL_SetTextureScaleMode(win.picture, SDL_ScaleModeNearest);
+    win.mode = ScaleMode(sdl::featuresOpen(win.window, win.renderer));
     pc::renderPictureArgb(pc::video(), win.pixels);
     SDL_UpdateTexture(win.picture, nullptr, win.pixels, 320 * 4);
     draw();
@@ -216,6 +280,7 @@ void close() {
     if (!win.window)
         return;
     sdl::audioClose();
+    sdl::featuresClose();
     if (win.prescaled)
         SDL_DestroyTexture(win.prescaled);
     if (win.picture)
@@ -228,46 +293,25 @@ void close() {
     SDL_Quit();
 }
 
-uint64_t clockMicros() {
-    uint64_t ticks = SDL_GetPerformanceCounter() - win.startCounter;
-    return ticks / win.counterHz * 1000000 + ticks % win.counterHz * 1000000 / win.counterHz;
-}
-
-void poll() {
+void poll(uint64_t) {
     if (!win.window)
         return;
-    // Pumping costs tens of microseconds; the effects step every 20, so pump every millisecond.
-    uint64_t now = clockMicros();
-    if (now - win.lastPoll < 1000)
+    // Pumping costs tens of microseconds and the effects step every 20: once a millisecond.
+    if (wallMicros() - win.lastPump < 1000)
         return;
-    win.lastPoll = now;
     pumpEvents();
 }
 
-void sleepUntil(uint64_t t, bool) {
-    if (!win.window) {
-        // No window (closed after a fatal error): just let the time pass.
-        uint64_t now = clockMicros();
-        if (t > now + 1000)
-            SDL_Delay(uint32_t((t - now) / 1000));
-        return;
-    }
-    for (;;) {
-        pumpEvents();
-        win.lastPoll = clockMicros();
-        if (pc::quitRequested())
-            return;
-        uint64_t now = clockMicros();
-        if (now >= t)
-            return;
-        uint64_t left = t - now;
-        if (left > 2000)
-            SDL_Delay(uint32_t(left / 1000 - 1));
-        else if (left > 200)
-            SDL_Delay(0);
-        else
-            return; // the last stretch is spun by the caller's loop
-    }
+uint64_t waitUntil(uint64_t now, uint64_t t, bool) {
+    if (!window::options().replaying)
+        return pc::pacedWait(now, t);
+    const auto& bytes = window::options().replay;
+    uint64_t until = t;
+    if (win.replayNext < bytes.size() && bytes[win.replayNext].micros < until)
+        until = bytes[win.replayNext].micros > now ? bytes[win.replayNext].micros : now + 1;
+    uint64_t reached = pc::pacedWait(now, until);
+    feedReplayUpTo(reached);
+    return reached;
 }
 
 void present(const pc::VideoState& video, uint64_t) {

@@ -19,7 +19,7 @@
 
 namespace SPRITE_BLIT_NS {
 
-#include "gfx/sprite_blit_pixels.inc"
+#include "old_blit/old_sprite_blit_pixels.inc"
 
 enum class Scale { Shrink, Enlarge };
 

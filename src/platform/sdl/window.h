@@ -1,0 +1,19 @@
+// window.h — settings of the window backend that the window program fills before the game starts.
+#pragma once
+
+#include <vector>
+
+#include "platform/headless/headless_script.h"
+
+namespace window {
+
+struct Options {
+    // Plays a recorded session back: these bytes are the only input, each entering the machine
+    // at its time; the player's keys are ignored, but Esc and closing the window still end it.
+    bool replaying = false;
+    std::vector<headless::ScriptByteAt> replay;
+};
+
+Options& options();
+
+} // namespace window

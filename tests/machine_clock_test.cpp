@@ -1,0 +1,178 @@
+// The machine's one clock: host input enters only at a wait, at the time the wait reaches; each
+// finished picture gets a refresh of its own and an unchanged one is not presented; and the
+// pacer that keeps a window's virtual clock in step with the wall clock.
+#include <cstring>
+#include <vector>
+
+#include "platform/pc/pacer.h"
+#include "support/machine_reset.h"
+
+namespace {
+
+std::vector<uint64_t> keyTimes;
+void recordKey() {
+    platform::inPort(0x60);
+    keyTimes.push_back(pc::machineMicros());
+}
+
+class MachineClock : public FreshMachine {
+  protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        keyTimes.clear();
+    }
+};
+
+TEST_F(MachineClock, HostInputWaitsForTheNextWaitAndEntersAtItsEnd) {
+    platform::setVector(platform::KeyboardVector, recordKey);
+    platform::waitUntilMicros(1000);
+    pc::hostKeyByte(0x39);
+    pc::hostKeyByte(0xB9);
+    // Servicing without waiting does not let the bytes in.
+    platform::service();
+    platform::tickCount();
+    EXPECT_TRUE(keyTimes.empty());
+    EXPECT_TRUE(pc::hostInputPending());
+    // The headless backend's wait reaches its goal: the bytes enter there, in order.
+    platform::waitUntilMicros(5000);
+    EXPECT_FALSE(pc::hostInputPending());
+    EXPECT_EQ(keyTimes, (std::vector<uint64_t>{5000, 5000}));
+    EXPECT_EQ(pc::lastMakeCode(), 0x39);
+}
+
+std::vector<pc::QuitWay> quits;
+std::vector<std::pair<uint64_t, uint8_t>> journalled;
+
+TEST_F(MachineClock, AQuitFromOutsideIsStampedAndUnwindsTheGame) {
+    quits.clear();
+    journalled.clear();
+    pc::listenToInput({[](uint64_t t, uint8_t b) {
+                           journalled.push_back({t, b});
+                       },
+                       [](uint64_t t, pc::QuitWay w) {
+                           journalled.push_back({t, 0});
+                           quits.push_back(w);
+                       }});
+    pc::hostKeyByte(0x01);
+    pc::hostQuit(pc::QuitWay::WindowClosed);
+    pc::hostQuit(pc::QuitWay::Signal); // the first way stands
+    bool unwound = false;
+    try {
+        platform::waitUntilMicros(3000);
+    } catch (const platform::ProgramExit& e) {
+        unwound = e.windowClosed && e.status == 0;
+    }
+    EXPECT_TRUE(unwound);
+    EXPECT_EQ(quits, (std::vector<pc::QuitWay>{pc::QuitWay::WindowClosed}));
+    EXPECT_EQ(pc::quitWay(), pc::QuitWay::WindowClosed);
+    ASSERT_EQ(journalled.size(), 2u);
+    EXPECT_EQ(journalled[0], (std::pair<uint64_t, uint8_t>{3000, 0x01}));
+    EXPECT_EQ(journalled[1].first, 3000u);
+}
+
+TEST_F(MachineClock, EveryFinishedPictureGetsARefreshAndUnchangedOnesAreNotPresented) {
+    platform::setVideoMode(0x13);
+    // Nothing drawn for many refreshes: one present (the mode change), the rest skipped.
+    platform::waitUntilMicros(platform::refreshMicros(20) + 1);
+    pc::PictureQueueStats s = pc::pictureStats();
+    EXPECT_EQ(s.presented, 1u);
+    EXPECT_GE(s.unchanged, 18u);
+    // Picture A is finished just before tick 6 and B drawn right after it, all before the
+    // refresh that follows the tick: A is shown at that refresh and B at the next.
+    uint64_t tick6 = platform::tickMicros(6); // 329,552 us; refreshes at 328,571 and 342,857
+    ASSERT_GT(tick6, platform::refreshMicros(23));
+    ASSERT_LT(tick6, platform::refreshMicros(24));
+    platform::waitUntilMicros(tick6 - 100);
+    platform::screen()[0] = 1; // A
+    platform::waitUntilMicros(tick6);
+    platform::screen()[1] = 2; // B, over A
+    platform::waitUntilMicros(platform::refreshMicros(24));
+    pc::PictureQueueStats a = pc::pictureStats();
+    EXPECT_EQ(a.presented, 2u);
+    EXPECT_EQ(a.held, 1u);
+    EXPECT_EQ(pc::video().screen[1], 2);
+    platform::waitUntilMicros(platform::refreshMicros(25));
+    EXPECT_EQ(pc::pictureStats().presented, 3u); // B
+    platform::waitUntilMicros(platform::refreshMicros(28));
+    EXPECT_EQ(pc::pictureStats().presented, 3u);
+}
+
+// A pretend wall clock for the pacer: waiting moves it by the timeout, and a key can be made to
+// arrive at a chosen wall time.
+struct FakeHost {
+    uint64_t wall = 0;
+    uint64_t keyAt = UINT64_MAX;
+    int waits = 0;
+    uint64_t waited = 0;
+};
+FakeHost host;
+
+uint64_t fakeWall() {
+    return host.wall;
+}
+void fakeWait(uint64_t timeout) {
+    ++host.waits;
+    uint64_t to = host.wall + timeout;
+    if (host.keyAt > host.wall && host.keyAt <= to) {
+        to = host.keyAt;
+        pc::hostKeyByte(0x1C);
+    }
+    host.waited += to - host.wall;
+    host.wall = to;
+}
+
+class Pacer : public MachineClock {
+  protected:
+    void SetUp() override {
+        MachineClock::SetUp();
+        host = FakeHost{};
+        host.wall = 1000000;
+        pc::pacerStart({fakeWall, fakeWait}, 0);
+    }
+};
+
+TEST_F(Pacer, WaitsOnTheWallClockWithoutSpinningWhenAhead) {
+    EXPECT_EQ(pc::pacedWait(0, 50000), 50000u);
+    EXPECT_LE(host.waits, 2);
+    EXPECT_GE(host.waited + pc::PacerAheadMicros, 50000u);
+    EXPECT_LE(host.waited, 50000u);
+}
+
+TEST_F(Pacer, CatchesUpWithoutWaitingAndMovesItsAnchorAfterAStall) {
+    host.wall += 30000; // the game fell 30 ms behind
+    EXPECT_EQ(pc::pacedWait(0, 20), 20u);
+    EXPECT_EQ(pc::pacedWait(20, 40), 40u);
+    EXPECT_EQ(host.waits, 0);
+    EXPECT_EQ(pc::pacerStalls(), 0u);
+    host.wall += 400000; // a dragged window
+    EXPECT_EQ(pc::pacedWait(40, 60), 60u);
+    EXPECT_EQ(pc::pacerStalls(), 1u);
+    // From now on 60 is due at this wall time: the next 10 ms are waited, not raced.
+    EXPECT_EQ(pc::pacedWait(60, 10060), 10060u);
+    EXPECT_GE(host.waited + pc::PacerAheadMicros, 10000u);
+}
+
+TEST_F(Pacer, AKeyEndsTheWaitAtTheMomentItArrived) {
+    host.keyAt = host.wall + 4000;
+    uint64_t reached = pc::pacedWait(0, 50000);
+    EXPECT_EQ(reached, 4000u);
+    EXPECT_TRUE(pc::hostInputPending());
+    // Input already waiting when the wait begins enters one microsecond on.
+    EXPECT_EQ(pc::pacedWait(4000, 9000), 4001u);
+}
+
+TEST_F(Pacer, HeldItLetsNoTimePassUntilInputComes) {
+    pc::pacerHold(true);
+    host.keyAt = host.wall + 250000;
+    EXPECT_EQ(pc::pacedWait(0, 50000), 1u);
+    EXPECT_GE(host.waited, 250000u);
+    pc::hostKeyByte(0x00); // let the machine take the byte
+    platform::waitUntilMicros(1);
+    pc::pacerHold(false);
+    // Resumed where it stopped: the next 20 ms take 20 ms of wall time.
+    uint64_t before = host.waited;
+    EXPECT_EQ(pc::pacedWait(1, 20001), 20001u);
+    EXPECT_GE(host.waited - before + pc::PacerAheadMicros, 20000u);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// sdl_screenshot_test.cpp — screenshots keep the picture exactly: its palette indices and the
+// DAC's colours, shifted by the panning as presented; the 4:3 copy shows each pixel as a block.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/capture/png_write.h"
+#include "platform/pc/picture.h"
+#include "platform/sdl/sdl_screenshot.h"
+#include "sdl/window_fixture.h"
+
+namespace {
+
+using sdltest::WindowTest;
+
+struct Picture {
+    uint8_t pixels[1280 * 960];
+    uint8_t palette[768];
+    int width = 0, height = 0;
+};
+
+std::unique_ptr<Picture> readBack(const std::string& path) {
+    auto p = std::make_unique<Picture>();
+    EXPECT_TRUE(capture::readIndexedPng(path.c_str(), p->pixels, sizeof p->pixels, &p->width,
+                                        &p->height, p->palette))
+        << path;
+    return p;
+}
+
+std::unique_ptr<pc::VideoState> patterned(uint8_t panning) {
+    auto v = std::make_unique<pc::VideoState>();
+    v->mode = 0x13;
+    for (int i = 0; i < platform::ScreenBytes; ++i)
+        v->screen[i] = uint8_t(i % 320 + i / 320 * 7); // differs from each neighbour
+    for (int i = 0; i < 768; ++i)
+        v->dac[i] = uint8_t((i * 5) & 63);
+    v->panning = panning;
+    return v;
+}
+
+TEST(SdlScreenshot, PicturesKeepIndicesPaletteAndPanning) {
+    std::string folder = sdltest::freshFolder("screenshot-files");
+    for (uint8_t panning : {0, 2, 5}) {
+        auto video = patterned(panning);
+        std::string stem = "shot" + std::to_string(panning);
+        ASSERT_TRUE(sdl::writeScreenshot(*video, (folder + "/deeper").c_str(), stem.c_str()));
+        auto small = readBack(folder + "/deeper/" + stem + ".png");
+        ASSERT_EQ(small->width, 320);
+        ASSERT_EQ(small->height, 200);
+        int shift = panning / 2; // half pixels
+        for (int i = 0; i < platform::ScreenBytes; ++i) {
+            uint8_t want = i + shift < platform::ScreenBytes ? video->screen[i + shift] : 0;
+            ASSERT_EQ(small->pixels[i], want) << "pixel " << i << " panning " << int(panning);
+        }
+        for (int i = 0; i < 768; ++i)
+            ASSERT_EQ(small->palette[i], pc::dacTo8(video->dac[i])) << "palette byte " << i;
+        // The 4:3 copy: every picture row is a band of 4 or 5 rows, every pixel 4 columns.
+        auto big = readBack(folder + "/deeper/" + stem + "-1280x960.png");
+        ASSERT_EQ(big->width, 1280);
+        ASSERT_EQ(big->height, 960);
+        EXPECT_EQ(std::memcmp(big->palette, small->palette, 768), 0);
+        int row = 0;
+        for (int y = 0; y < 200; ++y) {
+            int band = 0;
+            while (row < 960 &&
+                   std::memcmp(big->pixels + row * 1280, big->pixels + (row - band) * 1280, 1280) ==
+                       0 &&
+                   big->pixels[row * 1280] == small->pixels[y * 320] &&
+                   big->pixels[row * 1280 + 1279] == small->pixels[y * 320 + 319]) {
+                ++row;
+                ++band;
+            }
+            ASSERT_TRUE(band == 4 || band == 5) << "row " << y << " is " << band << " tall";
+            for (int x = 0; x < 1280; ++x)
+                ASSERT_EQ(big->pixels[(row - 1) * 1280 + x], small->pixels[y * 320 + x / 4]);
+        }
+        EXPECT_EQ(row, 960);
+    }
+}
+
+TEST(SdlScreenshot, TextModeIsBlack) {
+    std::string folder = sdltest::freshFolder("screenshot-text");
+    auto video = patterned(0);
+    video->mode = 3;
+    ASSERT_TRUE(sdl::writeScreenshot(*video, folder.c_str(), "text"));
+    auto small = readBack(folder + "/text.png");
+    for (int i = 0; i < platform::ScreenBytes; ++i) {
+        const uint8_t* c = small->palette + small->pixels[i] * 3;
+        ASSERT_EQ(c[0] | c[1] | c[2], 0) << "pixel " << i;
+    }
+}
+
+TEST_F(WindowTest, F12SavesThePictureShownAndNamesItInTheTitle) {
+    platform::setVideoMode(0x13);
+    uint8_t* screen = platform::screen();
+    for (int i = 0; i < platform::ScreenBytes; ++i)
+        screen[i] = uint8_t(i / 320);
+    uint8_t grey[768];
+    for (int i = 0; i < 768; ++i)
+        grey[i] = uint8_t((i / 3) & 63);
+    platform::setDac(0, 256, grey);
+    pushKey(SDL_SCANCODE_F12, true);
+    pushKey(SDL_SCANCODE_F12, false);
+    pushKey(SDL_SCANCODE_PRINTSCREEN, true);
+    pushKey(SDL_SCANCODE_PRINTSCREEN, false);
+    testing::internal::CaptureStderr();
+    pump();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(platform::keyWaiting()) << "the game never sees the screenshot keys";
+    std::string shots = folder + "/pictures/shiftfight";
+    int small = 0, big = 0;
+    std::string name;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) {
+        std::string file = entry.path().filename().string();
+        if (file.find("-1280x960.png") != std::string::npos) {
+            ++big;
+            continue;
+        }
+        ++small;
+        name = entry.path().string();
+        auto p = readBack(name);
+        EXPECT_EQ(std::memcmp(p->pixels, screen, platform::ScreenBytes), 0) << file;
+        EXPECT_EQ(p->palette[3 * 100], pc::dacTo8(100 & 63));
+    }
+    EXPECT_EQ(small, 2) << "one for each key, two names in one second";
+    EXPECT_EQ(big, 2);
+    std::string title = SDL_GetWindowTitle(window());
+    EXPECT_NE(title.find("saved " + shots + "/shiftfight-"), std::string::npos) << title;
+}
+
+} // namespace

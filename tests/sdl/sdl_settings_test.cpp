@@ -1,0 +1,132 @@
+// sdl_settings_test.cpp — shiftfight.ini: what it says is what the window does; a malformed
+// file is reported once, kept aside and replaced by the defaults; changes are written back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/sdl/sdl_settings.h"
+#include "sdl/window_fixture.h"
+
+namespace {
+
+using sdltest::WindowTest;
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool parse(const std::string& text, sdl::Settings& out, std::string& problem) {
+    char why[160] = "";
+    bool ok = sdl::parseSettings(text.data(), text.size(), out, why, sizeof why);
+    problem = why;
+    return ok;
+}
+
+TEST(SdlSettings, MalformedTextIsRefusedWithItsLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a setting outside a section", "picture = sharp\n", "line 1: a setting before any"},
+        {"an unknown section", "[window]\n[sound]\n", "line 2: not a section"},
+        {"an unclosed section", "[window\n", "line 1: a section name without"},
+        {"no equals sign", "[window]\n# fine\nfullscreen yes\n", "line 3: neither"},
+        {"an unknown picture", "[window]\npicture = blurry\n", "line 2: picture is"},
+        {"an unknown window setting", "[window]\nvsync = yes\n", "line 2: not a setting of"},
+        {"a yes/no that is neither", "[window]\nfullscreen = maybe\n", "line 2: fullscreen is"},
+        {"an unknown button", "[pad.fight]\nz = space\n", "line 2: not a pad button"},
+        {"an unknown key", "[pad.menu]\na = f1\n", "line 2: not a key"},
+        {"a NUL byte", std::string("[window]\npic\0ture = sharp\n", 25), "line 2: a NUL byte"},
+        {"a line too long", "[window]\n# " + std::string(300, 'x') + "\n", "line 2: longer than"},
+        {"a file too long", std::string(20000, '#'), "longer than 16384 bytes"},
+    };
+    for (const Case& c : cases) {
+        sdl::Settings got;
+        std::string problem;
+        EXPECT_FALSE(parse(c.text, got, problem)) << c.what;
+        EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.what << ": " << problem;
+        sdl::Settings defaults = sdl::defaultSettings();
+        EXPECT_EQ(std::memcmp(&got, &defaults, sizeof got), 0) << c.what << " leaves the defaults";
+    }
+}
+
+TEST(SdlSettings, ValuesAreReadAndWrittenBack) {
+    sdl::Settings got;
+    std::string problem;
+    ASSERT_TRUE(parse("# mine\r\n[window]\r\n  picture=square  \r\nfullscreen = yes\n"
+                      "pause_on_focus_loss = no\n\n[pad.fight]\nb = esc\n[pad.menu]\nx = y\n",
+                      got, problem))
+        << problem;
+    EXPECT_EQ(got.picture, sdl::PictureMode::Square);
+    EXPECT_TRUE(got.fullscreen);
+    EXPECT_FALSE(got.pauseOnFocusLoss);
+    EXPECT_EQ(got.fightPad[sdl::PadB], sdl::PadKey::Esc);
+    EXPECT_EQ(got.menuPad[sdl::PadX], sdl::PadKey::Y);
+    // Left out: the default.
+    EXPECT_EQ(got.fightPad[sdl::PadA], sdl::PadKey::Space);
+    char text[8192];
+    size_t length = sdl::formatSettings(got, text, sizeof text);
+    ASSERT_GT(length, 0u);
+    sdl::Settings again;
+    ASSERT_TRUE(parse(std::string(text, length), again, problem)) << problem;
+    EXPECT_EQ(std::memcmp(&got, &again, sizeof got), 0);
+}
+
+TEST_F(WindowTest, MalformedFileIsReportedOnceAndReplacedByTheDefaults) {
+    platform::shutdown();
+    std::string ini = folder + "/shiftfight.ini";
+    writeText(ini, "[window]\npicture = blurry\n");
+    for (int start = 0; start < 2; ++start) {
+        sdl::useSettingsFile(ini.c_str());
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(platform::init());
+        std::string said = testing::internal::GetCapturedStderr();
+        if (start == 0) {
+            EXPECT_NE(said.find("shiftfight.ini: line 2: picture is sharp"), std::string::npos)
+                << said;
+            EXPECT_EQ(readText(ini + ".bad"), "[window]\npicture = blurry\n");
+        } else {
+            EXPECT_EQ(said.find("shiftfight.ini"), std::string::npos) << said;
+        }
+        sdl::Settings now;
+        std::string problem;
+        EXPECT_TRUE(parse(readText(ini), now, problem)) << problem;
+        sdl::Settings defaults = sdl::defaultSettings();
+        EXPECT_EQ(std::memcmp(&now, &defaults, sizeof now), 0);
+        platform::shutdown();
+    }
+    ASSERT_TRUE(platform::init());
+}
+
+TEST_F(WindowTest, PictureModeAndFullscreenAreKeptAcrossStarts) {
+    std::string ini = folder + "/shiftfight.ini";
+    EXPECT_FALSE(std::ifstream(ini).good()) << "nothing written before a change";
+    pushKey(SDL_SCANCODE_F10, true); // sharp -> integer
+    pushKey(SDL_SCANCODE_F10, false);
+    pushKey(SDL_SCANCODE_F11, true); // fullscreen
+    pushKey(SDL_SCANCODE_F11, false);
+    pump();
+    std::string text = readText(ini);
+    EXPECT_NE(text.find("picture = integer"), std::string::npos) << text;
+    EXPECT_NE(text.find("fullscreen = yes"), std::string::npos) << text;
+    platform::shutdown();
+    sdl::useSettingsFile(ini.c_str());
+    ASSERT_TRUE(platform::init());
+    EXPECT_TRUE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(sdl::settings().picture, sdl::PictureMode::Integer43);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// spar.cpp — runs one fight in this process the way the game runs it after an introduction,
+// with the person watching each frame as the trace reports it and pressing keys in answer.
+#include "spar.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "../slfgen/fight_timing.h"
+#include "common/random.h"
+#include "game/fight.h"
+#include "game/flow.h"
+#include "game/game_state.h"
+#include "game/trace.h"
+#include "gfx/video.h"
+#include "input/input_handlers.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_script.h"
+#include "platform/pc/machine.h"
+#include "platform/platform.h"
+
+namespace spar {
+
+const ReactionBand reactionBands[3] = {{250, 400}, {350, 500}, {450, 600}};
+
+namespace {
+
+struct Watch {
+    Person person;
+    Pictures pictures{};
+    Picture before{-1, -1};
+    uint8_t held = 0; // keys sent down so far
+    size_t sent = 0;  // answers handed to the keyboard
+    int hitsTaken = 0, hitsLanded = 0;
+};
+
+Watch* watching = nullptr;
+
+// A number field of a trace line; -9999 when it is absent.
+long field(const char* line, const char* name) {
+    char key[40];
+    std::snprintf(key, sizeof key, "\"%s\": ", name);
+    const char* at = std::strstr(line, key);
+    if (!at)
+        return -9999;
+    return std::strtol(at + std::strlen(key), nullptr, 10);
+}
+
+void sendKey(const char* name, bool down, uint64_t micros) {
+    std::vector<uint8_t> bytes;
+    headless::keyBytes(name, down, bytes);
+    for (uint8_t b : bytes)
+        headless::addScriptByte(micros, b);
+}
+
+// Answers become key bytes at their time; releases go first, so Space is never held together
+// with a Shift on the way from one to the other.
+void deliver(Watch& w) {
+    static const struct {
+        uint8_t bit;
+        const char* name;
+    } keys[] = {{HoldSpace, "space"}, {HoldLeft, "lshift"}, {HoldRight, "rshift"}};
+    for (; w.sent < w.person.answers.size(); ++w.sent) {
+        const KeyChange& c = w.person.answers[w.sent];
+        for (const auto& k : keys)
+            if ((w.held & k.bit) && !(c.keys & k.bit))
+                sendKey(k.name, false, c.micros);
+        for (const auto& k : keys)
+            if (!(w.held & k.bit) && (c.keys & k.bit))
+                sendKey(k.name, true, c.micros);
+        w.held = c.keys;
+    }
+}
+
+void onTraceLine(const char* line) {
+    if (!watching || std::strncmp(line, "{\"frame\"", 8) != 0)
+        return;
+    Watch& w = *watching;
+    long action = field(line, "action");
+    if (action == 3)
+        ++w.hitsTaken;
+    if (action == 2)
+        ++w.hitsLanded;
+    // The picture about to be shown: a newly started sequence from its first frame, or the
+    // running one at the frame the next step shows.
+    long next = field(line, "nextSequence"), running = field(line, "running");
+    Picture now{-1, -1};
+    if (next >= 0)
+        now = {int(next), 0};
+    else if (running >= 0)
+        now = {int(running), int(field(line, "currentFrame"))};
+    w.person.look(see(now, w.before, w.pictures), headless::virtualMicros());
+    w.before = now;
+    deliver(w);
+}
+
+} // namespace
+
+SparResult sparFight(const SparSetup& setup) {
+    static const char* const files[3] = {"drn.slf", "rck.slf", "brg.slf"};
+    SparResult result;
+    int opponent = setup.opponent >= 0 && setup.opponent < 3 ? setup.opponent : 0;
+    std::string path = setup.dataDir + "/" + files[opponent];
+
+    headless::resetBackend();
+    pc::reset();
+    resetGameState();
+    frameTicks = 0;
+    Watch w;
+    w.person.band = setup.band;
+    w.person.dice.state = setup.seed;
+    watching = &w;
+    traceHooks = TraceHooks{onTraceLine, headless::virtualMicros};
+    headless::options().untilMicros = uint64_t(setup.limitSeconds) * 1000000u + 1000000u;
+    platform::init();
+    try {
+        gameState.workMemory = platform::reserveMemory(WorkMemoryBytes);
+        if (gameState.workMemory) {
+            gameState.sceneArea = gameState.workMemory + SceneAreaOffset;
+            gameState.player.workBuffer = gameState.workMemory;
+            loadGameScene(path.c_str());
+            setVideoMode(gameState.scene.palette, 0x13);
+            gameState.menuChoice = int16_t(opponent);
+            w.pictures = {gameState.scene.frameCount[12],
+                          setup.guardDrop >= 0 ? setup.guardDrop
+                                               : gen::fightTiming(opponent).guardDrop};
+            // Every fight of a session meets the generator wherever the last one left it.
+            setRandomState(uint32_t(w.person.dice.next()));
+            result.loaded = true;
+            result.won = runFight();
+        }
+    } catch (const platform::ProgramExit& exit) {
+        result.timedOut = result.loaded && exit.windowClosed;
+    }
+    result.seconds = gameState.elapsedSeconds;
+    result.hitsTaken = w.hitsTaken;
+    result.hitsLanded = w.hitsLanded;
+    result.cellsLost = EnergyCells - gameState.playerEnergy;
+
+    removeInputHandlers();
+    if (gameState.workMemory)
+        platform::releaseMemory(gameState.workMemory);
+    gameState.workMemory = nullptr;
+    platform::shutdown();
+    traceHooks = TraceHooks{nullptr, nullptr};
+    watching = nullptr;
+    headless::resetBackend();
+    pc::reset();
+    return result;
+}
+
+} // namespace spar
