@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/flow.h"
+#include "game/program.h"
 #include "game/trace.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "game/flow.h"
+#include "game/program.h"
 #include "game/trace.h"
 #include "platform/capture/png_write.h"
 #include "platform/pc/journal.h"
