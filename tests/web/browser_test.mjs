@@ -196,6 +196,7 @@ function makePlayer(page) {
         act(async () => {
           await new Promise((r) => setTimeout(r, 300));
           await page.keyboard.type(s.name, { delay: 40 });
+          if (s.beforeEnter) await s.beforeEnter();
           await page.keyboard.press('Enter');
         });
       }
@@ -278,6 +279,10 @@ async function main() {
       await page.locator('#screen').screenshot({ path: path.join(o.shots, name) });
     };
 
+    player.beforeEnter = async () => {
+      await page.waitForTimeout(300);
+      await shot('results.png');
+    };
     await page.goto(url);
     const gotPicture = await waitFor('the first picture',
       () => page.evaluate(() => !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 20000);
@@ -350,8 +355,6 @@ async function main() {
     check('the name is typed and the table saved',
       await waitFor('the save', async () => player.saved !== null &&
         (await page.evaluate(() => Module.webPage.saves)) > 0, 30000) && player.saved === true);
-    await page.waitForTimeout(300);
-    await shot('results.png');
     await waitFor('the menu again', async () => !player.inFinale, 30000);
     await player.settled();
     await page.waitForTimeout(1000);
