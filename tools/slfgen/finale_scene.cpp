@@ -197,16 +197,31 @@ std::vector<uint8_t> buildFinaleScene() {
         for (int x = 0; x < dim.w; ++x)
             dim.set(x, y, (x + y) % 2 ? Outline : 0);
     Sprite dimS = addSprite(b, dim);
+    // The beaten master reels, staggers back and falls to his knees as the board comes down.
     for (int j = 0; j < 3; ++j) {
         Sprite board = addSprite(b, closingBoard(j));
-        Figure k = drawFighter(fighterStyle(Who[j]), fighterPose(PoseId::Kneel), 1);
-        Sprite kneel = addSprite(b, k.sprite, k.anchorX, k.anchorY);
+        Style st = fighterStyle(Who[j]);
+        const PoseId fall[3] = {PoseId::Reel, PoseId::ReelBack, PoseId::Kneel};
+        Sprite falls[3];
+        for (int k = 0; k < 3; ++k) {
+            Figure f = drawFighter(st, fighterPose(fall[k]), 1);
+            falls[k] = addSprite(b, f.sprite, f.anchorX, f.anchorY);
+        }
+        Sprite shadowJ = addSprite(b, sh, 20, sh.h / 2);
         int f0 = -1, n = 0;
-        const int ys[] = {-62, -40, -18, 4, 14, 18, 17, 18};
-        for (int y : ys) {
-            int fr = frame(
-                b, {place(dimS, 0, 0, 1, 160), place(board, 84, y, 5), place(kneel, 40, y + 58, 6)},
-                y == 18 && n == 5 ? 12 : 0);
+        // board height, the master's pose and his x at each frame
+        const struct {
+            int y, pose, x;
+        } steps[] = {{-62, 0, 56}, {-40, 0, 54}, {-18, 1, 50}, {4, 1, 46},  {14, 2, 42},
+                     {18, 2, 40},  {17, 2, 40},  {18, 2, 40},  {18, 2, 40}, {18, 2, 40}};
+        for (const auto& step : steps) {
+            int fr =
+                frame(b,
+                      {place(dimS, 0, 0, 1, 160), place(board, 84, step.y, 5),
+                       place(shadowJ, step.x, 131, 2), place(falls[step.pose], step.x, 131, 6)},
+                      n == 4                   ? 3
+                      : step.y == 18 && n == 5 ? 12
+                                               : 0);
             if (f0 < 0)
                 f0 = fr;
             ++n;
