@@ -25,17 +25,24 @@ if(SHIFTFIGHT_WEB_ENABLED)
   include(ExternalProject)
   set(WEB_ENV ${CMAKE_COMMAND} -E env "NODE_PATH=${ACORN_NODE_PATH}")
   set(SHIFTFIGHT_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+  # What the native build makes for the core (the speaker's step table) comes along too.
+  set(WEB_INPUTS slf_data)
+  if(SPEAKER_KERNEL_TABLE)
+    add_custom_target(shiftfight_web_generated DEPENDS ${SPEAKER_KERNEL_TABLE})
+    list(APPEND WEB_INPUTS shiftfight_web_generated)
+  endif()
   ExternalProject_Add(shiftfight_web
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${CMAKE_BINARY_DIR}/web-build
     CONFIGURE_COMMAND ${WEB_ENV} ${CMAKE_COMMAND} -G Ninja -S <SOURCE_DIR> -B <BINARY_DIR>
       -DCMAKE_TOOLCHAIN_FILE=${EMSCRIPTEN_TOOLCHAIN} -DCMAKE_BUILD_TYPE=Release
       -DSHIFTFIGHT_WEB_DATA_DIR=${CMAKE_BINARY_DIR}/data
+      -DSHIFTFIGHT_WEB_GENERATED_DIR=${CMAKE_BINARY_DIR}/generated
       -DSHIFTFIGHT_WEB_OUT_DIR=${SHIFTFIGHT_WEB_SITE}
     BUILD_COMMAND ${WEB_ENV} ${CMAKE_COMMAND} --build <BINARY_DIR>
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     USES_TERMINAL_BUILD ON
-    DEPENDS slf_data)
+    DEPENDS ${WEB_INPUTS})
   message(STATUS "The page will be built into ${SHIFTFIGHT_WEB_SITE}")
 endif()
