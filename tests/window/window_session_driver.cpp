@@ -177,10 +177,12 @@ int main(int argc, char** argv) {
         pusher.wake.notify_one();
     }
     thread.join();
-    static uint8_t rgb[platform::ScreenBytes * 3];
-    pc::renderPicture(pc::lastPresented(), rgb);
-    capture::writeRgbPng((out + "/final.png").c_str(), platform::ScreenWidth,
-                         platform::ScreenHeight, rgb);
+    // Written as the headless runner writes its snaps, so that the two files compare byte for byte.
+    static pc::IndexedPicture picture;
+    pc::renderIndexedPicture(pc::lastPresented(), picture);
+    capture::writeIndexedPng((out + "/final.png").c_str(), platform::ScreenWidth,
+                             platform::ScreenHeight, picture.indices, picture.palette8,
+                             capture::FastPng);
     platform::shutdown();
     std::fclose(traceFile);
     std::printf("status %d wins %d defeats %d frames %d\n", status, bot.wins, bot.defeats,
