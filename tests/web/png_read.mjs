@@ -1,5 +1,5 @@
-// png_read.mjs — reads the headless runner's PNG snapshots (8-bit RGB or RGBA, not interlaced)
-// into RGBA bytes, so the browser test can compare them with the page's canvas.
+// png_read.mjs — reads the headless runner's PNG snapshots (8-bit indexed, RGB or RGBA, not
+// interlaced) into RGBA bytes, so the browser test can compare them with the page's canvas.
 import { inflateSync } from 'node:zlib';
 
 function paeth(a, b, c) {
@@ -14,7 +14,8 @@ export function readPng(bytes) {
   for (let i = 0; i < 8; i++) {
     if (bytes[i] !== signature[i]) throw new Error('not a PNG file');
   }
-  let at = 8, width = 0, height = 0, channels = 0;
+  let at = 8, width = 0, height = 0, channels = 0, indexed = false;
+  let palette = null;
   const data = [];
   while (at + 8 <= bytes.length) {
     const length = bytes.readUInt32BE(at);
@@ -24,10 +25,13 @@ export function readPng(bytes) {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
       const depth = body[8], colour = body[9], interlace = body[12];
-      if (depth !== 8 || (colour !== 2 && colour !== 6) || interlace !== 0) {
-        throw new Error('only 8-bit RGB or RGBA PNG files without interlace are read here');
+      if (depth !== 8 || (colour !== 2 && colour !== 3 && colour !== 6) || interlace !== 0) {
+        throw new Error('only 8-bit indexed, RGB or RGBA PNG files without interlace are read here');
       }
-      channels = colour === 2 ? 3 : 4;
+      indexed = colour === 3;
+      channels = colour === 2 ? 3 : colour === 3 ? 1 : 4;
+    } else if (type === 'PLTE') {
+      palette = Buffer.from(body);
     } else if (type === 'IDAT') {
       data.push(body);
     } else if (type === 'IEND') {
@@ -58,6 +62,18 @@ export function readPng(bytes) {
     }
   }
   const rgba = Buffer.alloc(width * height * 4);
+  if (indexed) {
+    if (!palette) throw new Error('an indexed PNG without a palette');
+    for (let i = 0; i < width * height; i++) {
+      const c = rows[i];
+      if (3 * c + 2 >= palette.length) throw new Error('a PNG colour outside its palette');
+      rgba[4 * i] = palette[3 * c];
+      rgba[4 * i + 1] = palette[3 * c + 1];
+      rgba[4 * i + 2] = palette[3 * c + 2];
+      rgba[4 * i + 3] = 255;
+    }
+    return { width, height, rgba };
+  }
   for (let i = 0; i < width * height; i++) {
     rgba[4 * i] = rows[channels * i];
     rgba[4 * i + 1] = rows[channels * i + 1];
