@@ -10,8 +10,8 @@
 #include <string>
 
 #include "common/random.h"
-#include "game/flow.h"
 #include "game/game_state.h"
+#include "game/program.h"
 #include "input/input_handlers.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_script.h"

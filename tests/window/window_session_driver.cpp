@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "game/flow.h"
+#include "game/program.h"
 #include "game/trace.h"
 #include "platform/capture/png_write.h"
 #include "platform/pc/journal.h"
@@ -122,6 +122,13 @@ void pushLoop() {
         e.key.keysym.scancode = s;
         e.key.keysym.sym = SDL_GetKeyFromScancode(s);
         SDL_PushEvent(&e);
+        if (e.type == SDL_KEYDOWN && s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
+            // A desktop's text input follows every letter's key press, as SDL reports it.
+            SDL_Event text{};
+            text.type = SDL_TEXTINPUT;
+            text.text.text[0] = char('a' + (s - SDL_SCANCODE_A));
+            SDL_PushEvent(&text);
+        }
     }
 }
 
