@@ -5,8 +5,8 @@
 #include <emscripten.h>
 #include <unistd.h>
 
-#include "game/flow.h"
 #include "game/game_state.h"
+#include "game/program.h"
 #include "game/trace.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
