@@ -2,8 +2,8 @@
 //
 // Pictures the game draws straight onto the screen are cut at its edges, so one that reaches past
 // them shows only in part: each must lie wholly on the 320 x 200 screen wherever it is drawn.
-// Glyph strips must be wide enough for every cell the game reads from them. Every sequence the game plays to its end must have frames, or the
-// game waits for that end for ever.
+// Glyph strips must be wide enough for every cell the game reads from them. Every sequence the
+// game plays to its end must have frames, or the game waits for that end for ever.
 #include "tools/slftool/game_needs.h"
 
 #include <cstdarg>
