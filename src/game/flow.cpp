@@ -77,6 +77,10 @@ void loadGameScene(const char* file) {
     loadScene(gameState.scene, gameState.sceneArea, file);
 }
 
+void drawSceneImage(int n, int16_t x, int16_t y) {
+    drawImage(sceneImageOrNone(gameState.scene, n), x, y);
+}
+
 void playEffect(uint8_t number) {
     playSoundEffect(gameState.soundEffectsOff, number);
 }

@@ -56,11 +56,6 @@ void blinkWait() {
     platform::waitUntilMicros(end);
 }
 
-void drawSceneImage(int n, int16_t x, int16_t y) {
-    if (n < gameState.scene.imageCount)
-        drawImage(sceneImage(gameState.scene, n), x, y);
-}
-
 } // namespace
 
 int16_t ScoreEntry::seconds() const {
