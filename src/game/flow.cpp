@@ -12,12 +12,6 @@
 
 const char* const opponentFiles[3] = {"drn.slf", "rck.slf", "brg.slf"};
 
-namespace {
-
-constexpr uint32_t ViewOffset = 33 * 320;
-
-} // namespace
-
 void playFrame() {
     if (!gameState.inFight) {
         // The next frame is due at the first tick after the last one; if a sound effect has

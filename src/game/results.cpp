@@ -20,7 +20,6 @@ constexpr int CursorImage = 15;
 constexpr int DigitImage = 11;  // 6-pixel digits
 constexpr int LetterImage = 12; // 6-pixel letters
 constexpr int16_t againSequences[3] = {1, 2, 3};
-constexpr uint32_t ViewOffset = 33 * 320;
 constexpr int16_t NameRow = 110;
 constexpr uint32_t BlinkMillis = 400;
 

@@ -10,11 +10,11 @@
 #include <cstdio>
 
 #include "game/score_carrier.h"
+#include "gfx/sprite_blit.h"
 
 namespace {
 
 constexpr int ScreenWidth = 320, ScreenHeight = 200;
-constexpr int ViewTop = 33, ViewBottom = 166; // the rows every frame repaints
 
 struct Needs {
     const Scene& scene;
