@@ -17,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/flow.h"
+#include "game/program.h"
 #include "game/trace.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"

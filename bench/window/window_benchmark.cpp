@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/flow.h"
+#include "game/program.h"
 #include "game/trace.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"

@@ -1,9 +1,7 @@
-// flow.cpp — start-up, the flow operations and the program's ways out.
+// flow.cpp — the flow operations and the program's ways out.
 #include "game/flow.h"
 
-#include "game/fight.h"
 #include "game/game_state.h"
-#include "game/title.h"
 #include "game/trace.h"
 #include "gfx/screen_draw.h"
 #include "gfx/sprite_blit.h"
@@ -86,10 +84,6 @@ void playEffect(uint8_t number) {
     playSoundEffect(gameState.soundEffectsOff, number);
 }
 
-namespace {
-
-// What every way out does, whether the program ends in order, on a fatal error or because the
-// window was closed: the tune and the fight's hooks never outlive it.
 void leaveGame() {
     removeInputHandlers();
     if (!musicHooked())
@@ -105,41 +99,8 @@ void leaveGame() {
     }
 }
 
-void startUp() {
-    gameState.workMemory = platform::reserveMemory(WorkMemoryBytes);
-    if (!gameState.workMemory)
-        platform::fatalError("no memory");
-    gameState.sceneArea = gameState.workMemory + SceneAreaOffset;
-    gameState.player.workBuffer = gameState.workMemory;
-    gameState.soundEffectsOff = 0;
-    gameState.musicStopped = 0;
-    loadGameScene("start1.slf");
-    setVideoMode(gameState.scene.palette, 0x13);
-    runTitle();
-    startFight();
-}
-
-} // namespace
-
 void quitGame() {
     stopMusicOnce();
     leaveGame();
     platform::exitProgram(0);
-}
-
-int runGame() {
-    gameState.framePaced = false;
-    int status = 0;
-    try {
-        startUp();
-    } catch (const platform::ProgramExit& exit) {
-        status = exit.status;
-    }
-    try {
-        leaveGame();
-    } catch (const platform::ProgramExit&) {
-        // Already on the way out; a second close of the window changes nothing.
-    }
-    traceExit(status);
-    return status;
 }

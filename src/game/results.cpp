@@ -7,7 +7,6 @@
 
 #include <cstring>
 
-#include "game/fight.h"
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/trace.h"
