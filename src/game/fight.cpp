@@ -33,8 +33,6 @@ void setUpFight(int32_t& fightStartTicks) {
     gameState.elapsedSeconds = 0;
     drawClock(sceneImageOrNone(gameState.scene, ClockDigitImage), 0);
     stopAllSequences(gameState.player, gameState.scene);
-    if (OpeningSequence < gameState.scene.sequenceCount)
-        traceSequence(OpeningSequence);
     startSequence(gameState.player, gameState.scene, OpeningSequence, 0, 0, 0);
     fightStartTicks = int32_t(platform::tickCount());
     std::memset(gameState.playerCells, 1, sizeof gameState.playerCells);
@@ -79,10 +77,8 @@ void fightFrame(int32_t fightStartTicks) {
 
     playFrame();
     if (input.action != -1) {
-        traceScreenEffect(input.action);
         playScreenEffect(gameState.scene.palette, input.action);
         if (input.action == RedFlash) {
-            traceScreenEffect(FadeBack);
             playScreenEffect(gameState.scene.palette, FadeBack);
         }
     }

@@ -39,7 +39,6 @@ void playSequence(int16_t number, int16_t dy) {
     stopAllSequences(gameState.player, scene);
     if (number < 0 || number >= scene.sequenceCount)
         return;
-    traceSequence(number);
     startSequence(gameState.player, scene, number, 0, dy, 0);
     // A sequence without frames never ends by itself: stop it rather than wait forever.
     if (scene.frameCount[number] <= 0) {
@@ -79,8 +78,6 @@ void loadGameScene(const char* file) {
 }
 
 void playEffect(uint8_t number) {
-    if (gameState.soundEffectsOff == 0 && number >= 1 && number <= 13)
-        traceEffect(number);
     playSoundEffect(gameState.soundEffectsOff, number);
 }
 

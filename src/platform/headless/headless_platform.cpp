@@ -7,7 +7,9 @@
 
 #include "platform/capture/png_write.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_outputs.h"
 #include "platform/headless/headless_script.h"
+#include "platform/headless/headless_signals.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/picture.h"
 
@@ -50,9 +52,10 @@ void writeSnapsBefore(uint64_t t) {
     if (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t)
         pc::renderIndexedPicture(state->shown, state->picture);
     while (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t) {
-        capture::writeIndexedPng(snaps[state->snapNext].path.c_str(), platform::ScreenWidth,
-                                 platform::ScreenHeight, state->picture.indices,
-                                 state->picture.palette8, capture::FastPng);
+        if (!capture::writeIndexedPng(snaps[state->snapNext].path.c_str(), platform::ScreenWidth,
+                                      platform::ScreenHeight, state->picture.indices,
+                                      state->picture.palette8, capture::FastPng))
+            headless::outputFailed(snaps[state->snapNext].path);
         ++state->snapNext;
     }
 }
@@ -131,7 +134,7 @@ void close() {
 
 void poll(uint64_t now) {
     deliverScriptUpTo(now);
-    if (now >= state->options.untilMicros)
+    if (now >= state->options.untilMicros || headless::stopSignal() != 0)
         pc::requestQuit();
 }
 
@@ -167,8 +170,10 @@ void present(const pc::VideoState& video, uint64_t micros) {
     char path[4096];
     std::snprintf(path, sizeof path, "%s/%06d-%llu.png", state->options.framesDir.c_str(),
                   state->frames, static_cast<unsigned long long>(micros / 1000));
-    capture::writeIndexedPng(path, platform::ScreenWidth, platform::ScreenHeight,
-                             state->picture.indices, state->picture.palette8, capture::FastPng);
+    if (!capture::writeIndexedPng(path, platform::ScreenWidth, platform::ScreenHeight,
+                                  state->picture.indices, state->picture.palette8,
+                                  capture::FastPng))
+        headless::outputFailed(path);
     ++state->frames;
 }
 
