@@ -3,7 +3,7 @@
 # the desktop entry and metainfo pass their validators, the icons and manual pages are there,
 # --version and --help answer without a display, and the first start of the installed game
 # from an empty folder fills the player's data folder, while a second start leaves a saved
-# fin.slf alone.
+# fin.slf alone; and a game with no scene files at all names the missing one.
 #
 #   install_test.sh BUILD_DIR WORK_DIR
 set -eu
@@ -71,4 +71,11 @@ cmp -s "$data/fin.slf" "$work/fin.saved" || fail "a second start replaced fin.sl
 rm "$data/drn.slf"
 start
 cmp -s "$data/drn.slf" "$stage/share/shiftfight/drn.slf" || fail "drn.slf was not put back"
+# The build's own game (nothing installed beside it) started in a folder without scene files:
+# "read error" and status 10 as always, and a line on standard error naming the file and folder.
+status=0
+(cd "$work/empty" && exec "$build/shiftfight" >"$work/stdout" 2>"$work/stderr") || status=$?
+[ "$status" = 10 ] || fail "no scene files: status $status, not 10"
+[ "$(cat "$work/stdout")" = "read error" ] || fail "no scene files: stdout $(cat "$work/stdout")"
+grep -q "start1.slf is not in $work/empty" "$work/stderr" || fail "no scene files: $(cat "$work/stderr")"
 echo "install_test: all checks passed"

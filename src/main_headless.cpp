@@ -5,33 +5,38 @@
 //   shiftfight-headless [--data DIR] [--keys SCRIPT] [--until MS] [--snap MS:FILE.png]...
 //                       [--frames DIR] [--wav FILE] [--speaker-log FILE] [--trace FILE]
 //
-// The exit status and standard output are the game's own; mistakes in the options are reported
-// on standard error with status 2.
+// The exit status and standard output are the game's own; mistakes in the options, and outputs
+// that cannot be written, are reported on standard error with status 2 before the run starts. A
+// write that fails during the run ends it with status 3 (unless the game's own status is not 0),
+// and SIGINT, SIGTERM or SIGHUP end it in order, every file finished, with 128 + the signal.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "game/flow.h"
+#include "game/program.h"
 #include "game/trace.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/headless/headless_outputs.h"
 #include "platform/headless/headless_script.h"
+#include "platform/headless/headless_signals.h"
 #include "platform/platform.h"
 #include "session/session_header.h"
 
 namespace {
 
+// Once the key script is used up, a run that nothing else ends (a scene whose sequence never
+// ends, say) is closed after this much more virtual time.
+constexpr uint64_t IdleLimitMicros = 10ull * 60 * 1000000;
+
 FILE* traceFile = nullptr;
+std::string tracePath;
 
 void writeTraceLine(const char* line) {
-    std::fputs(line, traceFile);
-    std::fputc('\n', traceFile);
+    if (std::fputs(line, traceFile) < 0 || std::fputc('\n', traceFile) == EOF)
+        headless::outputFailed(tracePath);
 }
 
 const char* const helpText =
@@ -45,16 +50,19 @@ const char* const helpText =
     "                      \"MS type KEY\" or \"MS byte HH\"; MS is virtual milliseconds\n"
     "                      (decimals allowed), KEY a name such as space, lshift, rshift, alt,\n"
     "                      esc, enter, backspace, up, down, left, right, a..z, 0..9, alt+s;\n"
-    "                      # starts a comment\n"
+    "                      \"MS close window\" closes the window; # starts a comment\n"
     "  --until MS          close the window at MS (it also closes when the script is used up\n"
-    "                      and the game waits for a key)\n"
+    "                      and the game waits for a key, and without --until ten minutes\n"
+    "                      after the script's last event)\n"
     "  --snap MS:FILE.png  the picture shown at MS\n"
     "  --frames DIR        every picture that differs from the last, as DIR/NNNNNN-MS.png\n"
     "  --wav FILE          the speaker's sound (48 kHz, 16-bit, mono)\n"
     "  --speaker-log FILE  one line per write to the timer and speaker ports\n"
     "  --trace FILE        JSON lines: every fight frame and every flow event\n"
     "\n"
-    "The exit status and standard output are the game's own.\n";
+    "The exit status and standard output are the game's own; 2 for a mistake in the options\n"
+    "or an output that cannot be written, 3 when a write failed during the run, 128 + N\n"
+    "when signal N stopped it (the files are complete).\n";
 
 int usage(const char* problem) {
     std::fprintf(stderr,
@@ -76,21 +84,12 @@ std::string fromStart(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
-bool parseMillis(const char* text, uint64_t& ms) {
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno != 0 || end == text || *end != 0 || text[0] == '-')
-        return false;
-    ms = v;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string dataDir, keysPath, keysText, tracePath, wavPath, speakerLogPath;
+    std::string dataDir, keysPath, wavPath, speakerLogPath;
     headless::Options& options = headless::options();
+    bool untilGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--refuse-memory") { // for the tests of a machine without enough memory
@@ -109,16 +108,18 @@ int main(int argc, char** argv) {
         } else if (arg == "--keys") {
             keysPath = value;
         } else if (arg == "--until") {
-            uint64_t ms;
-            if (!parseMillis(value, ms))
-                return usage("--until takes milliseconds");
-            options.untilMicros = ms * 1000;
+            uint64_t micros;
+            if (!headless::parseMillis(value, micros))
+                return usage("--until takes milliseconds (up to three decimals), at most "
+                             "4611686018427387");
+            options.untilMicros = micros;
+            untilGiven = true;
         } else if (arg == "--snap") {
             const char* colon = std::strchr(value, ':');
-            uint64_t ms;
-            if (!colon || !parseMillis(std::string(value, colon).c_str(), ms) || !colon[1])
+            uint64_t micros;
+            if (!colon || !headless::parseMillis(std::string(value, colon), micros) || !colon[1])
                 return usage("--snap takes MS:FILE.png");
-            options.snaps.push_back({ms * 1000, fromStart(colon + 1)});
+            options.snaps.push_back({micros, fromStart(colon + 1)});
         } else if (arg == "--frames") {
             options.framesDir = fromStart(value);
         } else if (arg == "--wav") {
@@ -132,17 +133,44 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Without --until, the run is closed ten minutes after the script's last event at the latest.
+    uint64_t lastKeyMicros = 0;
+    std::string keysText;
     if (!keysPath.empty()) {
-        std::ifstream in(keysPath);
-        if (!in)
-            return usage(("cannot read the key script " + keysPath).c_str());
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        if (!headless::loadKeyScript(text.str(), error))
+        if (!headless::readScriptFile(keysPath, keysText, error))
+            return usage(error.c_str());
+        std::vector<headless::ScriptByteAt> bytes;
+        std::vector<std::string> warnings;
+        if (!headless::parseKeyScript(keysText, bytes, error, &warnings))
             return usage((keysPath + ": " + error).c_str());
-        keysText = text.str();
+        for (const std::string& w : warnings)
+            std::fprintf(stderr, "shiftfight-headless: warning: %s: %s\n", keysPath.c_str(),
+                         w.c_str());
+        if (!bytes.empty())
+            lastKeyMicros = bytes.back().micros;
     }
+    uint64_t idleLimit = lastKeyMicros + IdleLimitMicros;
+    if (!untilGiven)
+        options.untilMicros = idleLimit;
+    if (!keysPath.empty()) {
+        std::string error;
+        if (!headless::loadKeyScript(keysText, error)) // a closed window's time may end it sooner
+            return usage((keysPath + ": " + error).c_str());
+    }
+
+    // Every output is known to be writable before the run starts.
+    std::string why;
+    for (const headless::Snap& snap : options.snaps)
+        if (!headless::checkOutputFile(snap.path, why))
+            return usage(("cannot write the snap " + why).c_str());
+    if (!options.framesDir.empty() && !headless::checkOutputFolder(options.framesDir, why))
+        return usage(("cannot write frames into " + why).c_str());
+    const std::string* files[3] = {&wavPath, &speakerLogPath, &tracePath};
+    for (const std::string* file : files)
+        if (!file->empty() && !headless::checkOutputFile(*file, why))
+            return usage(("cannot write " + why).c_str());
+
     headless::setWavPath(wavPath);
     headless::setSpeakerLogPath(speakerLogPath);
     if (!tracePath.empty()) {
@@ -156,13 +184,29 @@ int main(int argc, char** argv) {
         return usage(("cannot enter " + dataDir).c_str());
     session::checkJournalHeader(keysText, "shiftfight-headless"); // a window session's journal
 
+    headless::catchStopSignals();
     if (!platform::init())
         return usage("the headless backend could not start");
     int status = runGame();
     platform::shutdown();
     if (traceFile && std::fclose(traceFile) != 0)
-        std::fprintf(stderr, "shiftfight-headless: the trace was not completely written\n");
+        headless::outputFailed(tracePath);
     if (!headless::audioCaptureOk())
-        std::fprintf(stderr, "shiftfight-headless: the sound capture was not completely written\n");
+        headless::outputFailed(speakerLogPath.empty() ? wavPath
+                               : wavPath.empty()      ? speakerLogPath
+                                                      : wavPath + " or " + speakerLogPath);
+    if (headless::stopSignal() != 0) {
+        std::fprintf(stderr, "shiftfight-headless: stopped by signal %d; the run ended in order\n",
+                     headless::stopSignal());
+        return 128 + headless::stopSignal();
+    }
+    if (!untilGiven && options.untilMicros == idleLimit &&
+        headless::virtualMicros() >= options.untilMicros)
+        std::fprintf(stderr,
+                     "shiftfight-headless: nothing ended the run within ten minutes of virtual "
+                     "time after the key script's last event; the window was closed at %llu ms\n",
+                     (unsigned long long)(options.untilMicros / 1000));
+    if (headless::outputFailures() > 0 && status == 0)
+        return 3;
     return status;
 }

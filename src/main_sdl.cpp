@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow.h"
+#include "game/program.h"
 #include "game/trace.h"
 #include "platform/pc/journal.h"
 #include "platform/pc/machine.h"

@@ -1,9 +1,11 @@
 // game_results_test.cpp — the high-score table: which fights take a row, the name entry's keys,
 // and saving image 16's record back into fin.slf in place.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "game/flow.h"
@@ -13,8 +15,10 @@
 #include "platform/headless/headless_script.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
+#include "scene/scene_check.h"
 #include "scene/scene_writer.h"
 #include "sound/music.h"
+#include "support/finale_variants.h"
 #include "support/game_immutable.h"
 #include "support/game_scenes.h"
 #include "support/machine_reset.h"
@@ -175,7 +179,28 @@ class SavedTable : public Results {
         writeFile(dir.file("fin.slf"), before);
         ASSERT_TRUE(getcwd(cwd, sizeof cwd));
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
+        loadFromDisk();
+    }
+    // Loads fin.slf as the game does, so the save knows which file it came from.
+    void loadFromDisk() {
         loadIntoGame(before);
+        ASSERT_EQ(readScene(gameState.scene, gameState.sceneArea, "fin.slf").result,
+                  LoadResult::Ok);
+    }
+    // This fight takes row `row` in `seconds`, and the player names it.
+    void win(int row, int32_t seconds, const char* name) {
+        gameState.menuChoice = int16_t(row);
+        gameState.elapsedSeconds = seconds;
+        gameState.playerEnergy = 30;
+        ASSERT_TRUE(recordResult());
+        std::memcpy(this->row(row).name, name, std::strlen(name) + 1);
+    }
+    // The row's name and seconds as they are now in the file.
+    std::string savedRow(int row) {
+        std::vector<uint8_t> now = readFile("fin.slf");
+        const uint8_t* r = now.data() + recordStart() + 4 + row * ScoreEntryBytes;
+        return std::string(reinterpret_cast<const char*>(r)) + " " +
+               std::to_string(slf::readS16(r + 13));
     }
     void TearDown() override {
         EXPECT_EQ(chdir(cwd), 0);
@@ -235,6 +260,115 @@ TEST_F(SavedTable, AnUnwritableFileIsSilentlyLeftAsItWas) {
     setImmutable("fin.slf", false);
     EXPECT_FALSE(saved);
     EXPECT_EQ(readFile("fin.slf"), before);
+}
+
+TEST_F(SavedTable, AFileThatIsNoLongerTheOneLoadedIsLeftAlone) {
+    // Each changes fin.slf after the load but keeps its length.
+    struct Case {
+        const char* what;
+        void (*change)(std::vector<uint8_t>& bytes, uint32_t record);
+        bool newFile; // written under another name and renamed over it, as an install does
+    };
+    const Case cases[] = {
+        {"a new install of the same file", [](std::vector<uint8_t>&, uint32_t) {}, true},
+        {"a new install with another default table",
+         [](std::vector<uint8_t>& b, uint32_t record) { b[record + 4] = 'Z'; }, true},
+        {"the header rewritten in place",
+         [](std::vector<uint8_t>& b, uint32_t) {
+             slf::write32(b.data() + slf::PaletteLength, 769);
+         },
+         false},
+        {"image 16's entry rewritten in place",
+         [](std::vector<uint8_t>& b, uint32_t) {
+             SceneLayout l = sceneLayout(b.data());
+             b[l.imageTable + 16 * slf::ImageEntryBytes + slf::ImageEntryImage] ^= 1;
+         },
+         false},
+        {"image 16's header rewritten in place",
+         [](std::vector<uint8_t>& b, uint32_t record) { b[record] = 30; }, false},
+    };
+    for (const Case& c : cases) {
+        writeFile("fin.slf", before);
+        loadFromDisk();
+        win(0, 100, "ANN");
+        std::vector<uint8_t> changed = before;
+        c.change(changed, recordStart());
+        if (c.newFile) {
+            writeFile("fin.slf.new", changed);
+            ASSERT_EQ(rename("fin.slf.new", "fin.slf"), 0);
+        } else {
+            FILE* f = fopen("fin.slf", "r+b");
+            ASSERT_TRUE(f);
+            ASSERT_EQ(fwrite(changed.data(), 1, changed.size(), f), changed.size());
+            fclose(f);
+        }
+        EXPECT_FALSE(saveScoreTable()) << c.what;
+        EXPECT_EQ(readFile("fin.slf"), changed) << c.what;
+    }
+}
+
+TEST_F(SavedTable, TwoGamesThatBothWinKeepBothRecords) {
+    struct Case {
+        const char* what;
+        int firstRow, secondRow;
+        int32_t firstSeconds, secondSeconds;
+        const char* row0; // the file's rows afterwards
+        const char* row1;
+    };
+    const Case cases[] = {
+        {"different rows", 0, 1, 100, 90, "ANN 100", "BOB 90"},
+        {"the same row, the later game slower", 0, 0, 100, 120, "ANN 100", " 0"},
+        {"the same row, the later game faster", 0, 0, 100, 80, "BOB 80", " 0"},
+    };
+    for (const Case& c : cases) {
+        writeFile("fin.slf", before);
+        // The second game loads the file and waits in its name entry.
+        loadFromDisk();
+        std::vector<uint8_t> secondArea(gameState.sceneArea,
+                                        gameState.sceneArea + slf::SceneAreaBytes);
+        auto second = std::make_unique<Scene>(gameState.scene);
+        // The first game loads it too, wins and saves.
+        loadFromDisk();
+        win(c.firstRow, c.firstSeconds, "ANN");
+        ASSERT_TRUE(saveScoreTable()) << c.what;
+        // The second game's scene comes back and saves its own win.
+        std::memcpy(gameState.sceneArea, secondArea.data(), secondArea.size());
+        gameState.scene = *second;
+        win(c.secondRow, c.secondSeconds, "BOB");
+        EXPECT_TRUE(saveScoreTable()) << c.what;
+        EXPECT_EQ(savedRow(0), c.row0) << c.what;
+        EXPECT_EQ(savedRow(1), c.row1) << c.what;
+        // What the game holds is what the file holds.
+        std::vector<uint8_t> now = readFile("fin.slf");
+        EXPECT_EQ(
+            std::memcmp(now.data() + recordStart(), gameState.sceneArea + recordStart(), 4 + 60), 0)
+            << c.what;
+    }
+}
+
+TEST_F(SavedTable, ATableThatOverlapsOtherRecordsIsShownButNeverWritten) {
+    for (const FinaleVariant& v : unsaveableFinales()) {
+        before = v.bytes;
+        writeFile("fin.slf", before);
+        loadFromDisk();
+        gameState.menuChoice = 0;
+        gameState.elapsedSeconds = 50;
+        gameState.playerEnergy = 30;
+        EXPECT_TRUE(recordResult()) << v.what << ": the table is still read";
+        EXPECT_FALSE(saveScoreTable()) << v.what;
+        EXPECT_EQ(readFile("fin.slf"), before) << v.what;
+    }
+}
+
+TEST_F(SavedTable, AFifoOrAFolderNamedFinSlfIsNeitherOpenedForLongNorWritten) {
+    win(0, 100, "ANN");
+    ASSERT_EQ(unlink("fin.slf"), 0);
+    ASSERT_EQ(mkfifo("fin.slf", 0644), 0);
+    EXPECT_FALSE(saveScoreTable()); // returns at once rather than waiting for a writer
+    ASSERT_EQ(unlink("fin.slf"), 0);
+    ASSERT_EQ(mkdir("fin.slf", 0755), 0);
+    EXPECT_FALSE(saveScoreTable());
+    ASSERT_EQ(rmdir("fin.slf"), 0);
 }
 
 } // namespace

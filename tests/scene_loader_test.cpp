@@ -1,6 +1,8 @@
 // The scene loader: the four failures of the game, the checks on every reference, and the
 // resolved scene reading the bytes as the file holds them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -198,6 +200,7 @@ TEST(SceneLoader, LoadSceneEndsTheProgramWithTheGamesMessages) {
         bool create;
         int status;
         const char* message;
+        char special = 0; // 'p': a FIFO with no writer, 'd': a folder, in place of the file
     };
     std::vector<uint8_t> shortFile = validFile();
     shortFile.resize(shortFile.size() - 10);
@@ -207,11 +210,19 @@ TEST(SceneLoader, LoadSceneEndsTheProgramWithTheGamesMessages) {
         {"missing", {}, false, 10, "read error"},
         {"short", shortFile, true, 10, "read error"},
         {"too long", buildScene(huge), true, 10, "no memory"},
+        {"a FIFO", {}, false, 10, "read error", 'p'},
+        {"a folder", {}, false, 10, "read error", 'd'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFile file(c.bytes);
         std::string path = c.create ? file.path : file.path + ".absent";
+        if (c.special == 'p') {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        }
+        if (c.special == 'd') {
+            ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+        }
         auto s = std::make_unique<LoadedScene>();
         testing::internal::CaptureStdout();
         int status = -1;
@@ -222,6 +233,10 @@ TEST(SceneLoader, LoadSceneEndsTheProgramWithTheGamesMessages) {
         }
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
         EXPECT_EQ(status, c.status);
+        if (c.special == 'p')
+            unlink(path.c_str());
+        if (c.special == 'd')
+            rmdir(path.c_str());
     }
 }
 

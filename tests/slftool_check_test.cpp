@@ -8,6 +8,7 @@
 #include "scene/scene_check.h"
 #include "scene/scene_writer.h"
 #include "slftool_test_support.h"
+#include "support/finale_variants.h"
 
 namespace {
 
@@ -121,6 +122,31 @@ TEST(SlftoolCheck, FindsWhatTheGameCannotUse) {
         ToolRun run = runSlftool({"check", dir.file(c.name)});
         EXPECT_EQ(run.status, 1) << c.what << ": " << run.output;
         EXPECT_TRUE(run.has(c.message)) << c.what << ": " << run.output;
+    }
+}
+
+TEST(SlftoolCheck, ReportsWhatTheGameCannotMeanOrNeverSaves) {
+    REQUIRE_SLFTOOL();
+    std::vector<FinaleVariant> cases = unsaveableFinales();
+    {
+        std::vector<uint8_t> b = fixtureScene(FixtureKind::Finale);
+        b[slf::HeaderBytes + 3 * 9 + 2] = 64;
+        cases.push_back({"a colour above 63", b});
+    }
+    {
+        std::vector<uint8_t> b = fixtureScene(FixtureKind::Finale);
+        SceneLayout l = sceneLayout(b.data());
+        b[l.frameTable + 2 * slf::FrameBytes + slf::FrameSoundEffect] = 14;
+        cases.push_back({"sound effect 14", b});
+    }
+    const char* const messages[] = {"never saves", "never saves", "never saves",
+                                    "never saves", "above 63",    "effect 14"};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        TempDir dir;
+        writeFile(dir.file("fin.slf"), cases[i].bytes);
+        ToolRun run = runSlftool({"check", dir.file("fin.slf")});
+        EXPECT_EQ(run.status, 1) << cases[i].what << ": " << run.output;
+        EXPECT_TRUE(run.has(messages[i])) << cases[i].what << ": " << run.output;
     }
 }
 

@@ -163,3 +163,136 @@ TEST(SlftoolInstall, KeepsAnUnreadableFinaleAsideAndRefusesABrokenBuild) {
     EXPECT_TRUE(refused.has("rck.slf: read error")) << refused.output;
     EXPECT_EQ(readFile(dest + "/drn.slf"), before);
 }
+
+namespace {
+
+// The installed folder with an older build in it and a record saved in row 1.
+struct Played {
+    TempDir dir;
+    std::string dest;
+    std::vector<uint8_t> saved; // the played fin.slf
+    uint32_t table = 0;
+    Played() {
+        writeNewBuild(dir);
+        dest = dir.file("play");
+        mkdir(dest.c_str(), 0755);
+        writeFixtureFiles(dest);
+        saved = fixtureScene(FixtureKind::Finale);
+        table = tableAt(saved);
+        const uint8_t row1[17] = {'B', 'O', 'B', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 95, 0, 5, 0};
+        std::memcpy(&saved[table + 17], row1, sizeof row1);
+        writeFile(dest + "/fin.slf", saved);
+    }
+    // The installed table now, wherever the installed fin.slf keeps it.
+    std::vector<uint8_t> installedTable() const {
+        std::vector<uint8_t> fin = readFile(dest + "/fin.slf");
+        uint32_t at = tableAt(fin);
+        return std::vector<uint8_t>(fin.begin() + at, fin.begin() + at + 51);
+    }
+    std::vector<uint8_t> savedTable() const {
+        return std::vector<uint8_t>(saved.begin() + table, saved.begin() + table + 51);
+    }
+};
+
+// Every file in the folder and its bytes.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> folder(const std::string& dir) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    for (const char* name : {"start1.slf", "start2.slf", "drn.slf", "rck.slf", "brg.slf", "fin.slf",
+                             ".fin.slf.default-table", "fin.slf.old"})
+        if (access((dir + "/" + name).c_str(), F_OK) == 0)
+            out.emplace_back(name, readFile(dir + "/" + name));
+    return out;
+}
+
+} // namespace
+
+TEST(SlftoolInstall, InstallingFromAFolderOfSavedScoresNeverNotesThemAsTheDefault) {
+    REQUIRE_SLFTOOL();
+    // Where the records come from: the installed folder itself, or a copy of it with or without
+    // its note. Each time the next ordinary install must still carry the records.
+    struct Case {
+        const char* what;
+        bool itself, copyNote;
+    };
+    const Case cases[] = {
+        {"the installed folder itself", true, false},
+        {"a backup with its note", false, true},
+        {"a backup of the scene files only", false, false},
+    };
+    for (const Case& c : cases) {
+        Played p;
+        ASSERT_EQ(runSlftool({"install", p.dir.file("new"), p.dest}).status, 0) << c.what;
+        ASSERT_EQ(p.installedTable(), p.savedTable()) << c.what;
+        std::string from = p.dest;
+        if (!c.itself) {
+            from = p.dir.file("backup");
+            mkdir(from.c_str(), 0755);
+            for (const auto& [name, bytes] : folder(p.dest))
+                if (name[0] != '.' || c.copyNote)
+                    writeFile(from + "/" + name, bytes);
+        }
+        ToolRun again = runSlftool({"install", from, p.dest});
+        ASSERT_EQ(again.status, 0) << c.what << ": " << again.output;
+        EXPECT_EQ(p.installedTable(), p.savedTable()) << c.what;
+        // The next build, with a different default table, must not take the records for one.
+        std::vector<uint8_t> next = readFile(p.dir.file("new/fin.slf"));
+        uint32_t at = tableAt(next);
+        std::memcpy(&next[at], "NEWBIE", 6);
+        next[at + 13] = 200;
+        writeFile(p.dir.file("new/fin.slf"), next);
+        ToolRun later = runSlftool({"install", p.dir.file("new"), p.dest});
+        ASSERT_EQ(later.status, 0) << c.what << ": " << later.output;
+        EXPECT_EQ(p.installedTable(), p.savedTable()) << c.what << ": " << later.output;
+    }
+}
+
+TEST(SlftoolInstall, AnInstalledFinaleThatCannotBeReadStopsTheInstall) {
+    REQUIRE_SLFTOOL();
+    // Nothing may change, not even the five files that come before fin.slf.
+    struct Case {
+        const char* what;
+        bool folderInstead; // otherwise a file without read permission
+    };
+    const Case cases[] = {{"a fin.slf without read permission", false},
+                          {"a folder named fin.slf", true}};
+    for (const Case& c : cases) {
+        if (!c.folderInstead && geteuid() == 0)
+            continue; // permissions do not stop root
+        Played p;
+        if (c.folderInstead) {
+            ASSERT_EQ(unlink((p.dest + "/fin.slf").c_str()), 0);
+            ASSERT_EQ(mkdir((p.dest + "/fin.slf").c_str(), 0755), 0);
+        } else {
+            ASSERT_EQ(chmod((p.dest + "/fin.slf").c_str(), 0200), 0);
+        }
+        auto before = folder(p.dest);
+        ToolRun run = runSlftool({"install", p.dir.file("new"), p.dest});
+        EXPECT_NE(run.status, 0) << c.what << ": " << run.output;
+        EXPECT_TRUE(run.has("nothing installed")) << c.what << ": " << run.output;
+        chmod((p.dest + "/fin.slf").c_str(), 0644);
+        EXPECT_EQ(folder(p.dest), before) << c.what;
+    }
+}
+
+TEST(SlftoolInstall, RefusedFinalesAreAllKeptAndTheirTablesCarried) {
+    REQUIRE_SLFTOOL();
+    Played p;
+    // The played file with a length field gone wrong: the game refuses it, but its table is
+    // still where its image table says.
+    std::vector<uint8_t> cut = p.saved;
+    slf::write32(cut.data(), uint32_t(cut.size() + 1));
+    writeFile(p.dest + "/fin.slf", cut);
+    ToolRun first = runSlftool({"install", p.dir.file("new"), p.dest});
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(readFile(p.dest + "/fin.slf.old"), cut);
+    EXPECT_EQ(p.installedTable(), p.savedTable()) << first.output;
+
+    // A second refused file is kept beside the first, not over it; garbage is not carried.
+    std::vector<uint8_t> damaged = {1, 2, 3};
+    writeFile(p.dest + "/fin.slf", damaged);
+    ToolRun second = runSlftool({"install", p.dir.file("new"), p.dest});
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(readFile(p.dest + "/fin.slf.old"), cut);
+    EXPECT_EQ(readFile(p.dest + "/fin.slf.old.1"), damaged);
+    EXPECT_EQ(readFile(p.dest + "/fin.slf"), readFile(p.dir.file("new/fin.slf")));
+}

@@ -97,6 +97,37 @@ std::vector<uint8_t> oddScene(bool background) {
     return buildScene(w);
 }
 
+// One sequence of three frames, the second without placements, and a placement no frame uses
+// lying between the first frame's and the third's: extract writes it as a spare place inside
+// the sequence.
+std::vector<uint8_t> spareBetweenFrames() {
+    SceneWriter w;
+    w.background.assign(slf::BackgroundBytes, 0);
+    std::vector<uint8_t> pixels(16, 1);
+    uint32_t img = addImage(w, 4, 4, pixels.data());
+    addImageEntry(w, img);
+    WriterPlacement p;
+    p.image = img;
+    w.placements = {p, p, p};
+    w.placements[1].x = 9;
+    WriterFrame first, empty, last;
+    first.firstPlacement = 0, first.placementCount = 1;
+    empty.firstPlacement = 1, empty.placementCount = 0;
+    last.firstPlacement = 2, last.placementCount = 1;
+    w.frames = {first, empty, last};
+    addSequence(w, 0, 3);
+    addSequence(w, 1, 2);
+    return buildScene(w);
+}
+
+// Numbers the loader takes but the game has no use for: a colour above 63, effect 200.
+std::vector<uint8_t> unmeantNumbers() {
+    SceneWriter w = oneImageScene(4, 4, 1);
+    w.palette[7] = 64;
+    w.frames[0].soundEffect = 200;
+    return buildScene(w);
+}
+
 } // namespace
 
 TEST(SlftoolManifest, ExtractThenBuildGivesTheSameFile) {
@@ -113,6 +144,8 @@ TEST(SlftoolManifest, ExtractThenBuildGivesTheSameFile) {
         {"start1 stand-in", [] { return fixtureScene(FixtureKind::Start1); }},
         {"fight stand-in", [] { return fixtureScene(FixtureKind::Fight); }},
         {"finale stand-in", [] { return fixtureScene(FixtureKind::Finale); }},
+        {"a spare place between two frames of a sequence", spareBetweenFrames},
+        {"a colour above 63 and an effect above 13", unmeantNumbers},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = c.make();
@@ -184,6 +217,10 @@ TEST(SlftoolManifest, BuildRefusesBadManifests) {
         {"a sequence out of order", "sequence 9\n", "not 9"},
         {"an unknown line", "sprite 3\n", "unknown line"},
         {"a frame the loader refuses", "sequence 5 frames 500 2\n", "refuse"},
+        {"a colour above 63", "colour 3 64 0 0\n", "from 0 to 63"},
+        {"an effect above 13", "frame sound 14\n", "from 0 to 13"},
+        {"a picture that is not there", "picture 99 file nothere.png\n", "nothere.png is missing"},
+        {"a byte run that is not there", "bytes file nothere.bin\n", "nothere.bin is missing"},
     };
     for (const Case& c : cases) {
         TempDir dir;

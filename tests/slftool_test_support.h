@@ -3,7 +3,9 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +31,10 @@ struct ToolRun {
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-// Runs a program with these arguments (no shell), its output captured.
-inline ToolRun runArgs(const std::string& program, const std::vector<std::string>& args) {
+// Runs a program with these arguments (no shell), its output captured. maxFileBytes, when not 0:
+// the largest file the program may write, as on a nearly full disk (a write past it fails).
+inline ToolRun runArgs(const std::string& program, const std::vector<std::string>& args,
+                       uint64_t maxFileBytes = 0) {
     ToolRun run;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -46,7 +50,21 @@ inline ToolRun runArgs(const std::string& program, const std::vector<std::string
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
     posix_spawn_file_actions_adddup2(&actions, fd, 2);
     pid_t pid = 0;
+    struct rlimit before {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    void (*oldHandler)(int) = SIG_DFL;
+    if (maxFileBytes) {
+        // The limit and an ignored SIGXFSZ pass on to the program; the test's own are put back.
+        oldHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = before;
+        limited.rlim_cur = maxFileBytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
     int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    if (maxFileBytes) {
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, oldHandler);
+    }
     posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) {
         int status = 0;
@@ -60,8 +78,8 @@ inline ToolRun runArgs(const std::string& program, const std::vector<std::string
     return run;
 }
 
-inline ToolRun runSlftool(const std::vector<std::string>& args) {
-    return runArgs(slftoolPath(), args);
+inline ToolRun runSlftool(const std::vector<std::string>& args, uint64_t maxFileBytes = 0) {
+    return runArgs(slftoolPath(), args, maxFileBytes);
 }
 
 #define REQUIRE_SLFTOOL()                                                                          \

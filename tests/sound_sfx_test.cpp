@@ -86,10 +86,19 @@ TEST_F(SfxTool, EveryEffectMakesSoundAndEndsSilent) {
 }
 
 TEST_F(SfxTool, RefusesWhatItCannotPlay) {
-    for (const char* args : {"", "effect 0 x.wav", "effect 14 x.wav", "effect 3",
-                             "tune --passes 0 x.wav", "noise x.wav", "tune a.wav b.wav"})
+    for (const char* args :
+         {"", "effect 0 x.wav", "effect 14 x.wav", "effect 3", "tune --passes 0 x.wav",
+          "noise x.wav", "tune a.wav b.wav", "effect 5 ''", "tune --passes", "effect 2 -x.wav"})
         EXPECT_EQ(run(args), 2) << args;
+    EXPECT_NE(access("--passes", F_OK), 0) << "no file named after an option";
     EXPECT_EQ(run("effect 3 " + folder + "/no/such/folder.wav"), 1);
+    // A file that cannot be written whole is not left behind, and an earlier one survives.
+    std::string earlier = file("earlier.wav");
+    std::ofstream(earlier) << "earlier";
+    EXPECT_EQ(run("effect 3 /dev/full"), 1);
+    EXPECT_EQ(run("effect 3 " + folder), 1) << "a folder";
+    EXPECT_EQ(run("effect 3 " + earlier), 0);
+    EXPECT_GT(readWav(earlier).size(), 1000u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/pc/speaker_kernel.h"
 #include "platform/pc/speaker_measure.h"
 #include "platform/pc/speaker_synth.h"
 
@@ -121,3 +122,21 @@ TEST(SpeakerRender, LateWritesAreMovedNotLost) {
 }
 
 } // namespace
+
+// The build works the kernel out once; the table the game plays with is that kernel exactly,
+// and each phase is a whole step (its taps add up to one).
+TEST(SpeakerRender, TheBuiltKernelTableIsTheKernelWorkedOutNow) {
+    static float now[pc::KernelPhases + 1][2 * pc::KernelHalf];
+    pc::fillKernel(now);
+    const float(*built)[2 * pc::KernelHalf] = pc::builtKernel();
+    int differing = 0;
+    for (int p = 0; p <= pc::KernelPhases; ++p) {
+        double sum = 0;
+        for (int j = 0; j < 2 * pc::KernelHalf; ++j) {
+            differing += built[p][j] != now[p][j];
+            sum += built[p][j];
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-5) << "phase " << p;
+    }
+    EXPECT_EQ(differing, 0);
+}

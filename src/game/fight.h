@@ -12,8 +12,3 @@
 // One fight: the set-up and the frame loop to its end, handlers unhooked and keys drained.
 // Returns true for a victory.
 bool runFight();
-
-// The lower-case form of a key code read from the console.
-inline uint8_t lowerKey(uint8_t k) {
-    return k >= 'A' && k <= 'Z' ? uint8_t(k + 32) : k;
-}

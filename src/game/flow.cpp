@@ -1,9 +1,7 @@
-// flow.cpp — start-up, the flow operations and the program's ways out.
+// flow.cpp — the flow operations and the program's ways out.
 #include "game/flow.h"
 
-#include "game/fight.h"
 #include "game/game_state.h"
-#include "game/title.h"
 #include "game/trace.h"
 #include "gfx/screen_draw.h"
 #include "gfx/sprite_blit.h"
@@ -13,12 +11,6 @@
 #include "sound/sound_effects.h"
 
 const char* const opponentFiles[3] = {"drn.slf", "rck.slf", "brg.slf"};
-
-namespace {
-
-constexpr uint32_t ViewOffset = 33 * 320;
-
-} // namespace
 
 void playFrame() {
     if (!gameState.inFight) {
@@ -41,7 +33,6 @@ void playSequence(int16_t number, int16_t dy) {
     stopAllSequences(gameState.player, scene);
     if (number < 0 || number >= scene.sequenceCount)
         return;
-    traceSequence(number);
     startSequence(gameState.player, scene, number, 0, dy, 0);
     // A sequence without frames never ends by itself: stop it rather than wait forever.
     if (scene.frameCount[number] <= 0) {
@@ -80,16 +71,14 @@ void loadGameScene(const char* file) {
     loadScene(gameState.scene, gameState.sceneArea, file);
 }
 
+void drawSceneImage(int n, int16_t x, int16_t y) {
+    drawImage(sceneImageOrNone(gameState.scene, n), x, y);
+}
+
 void playEffect(uint8_t number) {
-    if (gameState.soundEffectsOff == 0 && number >= 1 && number <= 13)
-        traceEffect(number);
     playSoundEffect(gameState.soundEffectsOff, number);
 }
 
-namespace {
-
-// What every way out does, whether the program ends in order, on a fatal error or because the
-// window was closed: the tune and the fight's hooks never outlive it.
 void leaveGame() {
     removeInputHandlers();
     if (!musicHooked())
@@ -105,41 +94,8 @@ void leaveGame() {
     }
 }
 
-void startUp() {
-    gameState.workMemory = platform::reserveMemory(WorkMemoryBytes);
-    if (!gameState.workMemory)
-        platform::fatalError("no memory");
-    gameState.sceneArea = gameState.workMemory + SceneAreaOffset;
-    gameState.player.workBuffer = gameState.workMemory;
-    gameState.soundEffectsOff = 0;
-    gameState.musicStopped = 0;
-    loadGameScene("start1.slf");
-    setVideoMode(gameState.scene.palette, 0x13);
-    runTitle();
-    startFight();
-}
-
-} // namespace
-
 void quitGame() {
     stopMusicOnce();
     leaveGame();
     platform::exitProgram(0);
-}
-
-int runGame() {
-    gameState.framePaced = false;
-    int status = 0;
-    try {
-        startUp();
-    } catch (const platform::ProgramExit& exit) {
-        status = exit.status;
-    }
-    try {
-        leaveGame();
-    } catch (const platform::ProgramExit&) {
-        // Already on the way out; a second close of the window changes nothing.
-    }
-    traceExit(status);
-    return status;
 }

@@ -1,5 +1,6 @@
-// flow.h — the operations the whole game flow plays animation and ends the program with, the
-// start-up, and the per-opponent tables.
+// flow.h — the operations the whole game flow plays animation and ends the program with, and the
+// per-opponent tables. The screens (title, fight, results) stand on these; the program's start
+// and end (program.h) stand on the screens.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +24,18 @@ void startTune();
 void drainKeys();
 // Loads a scene file into the scene area; a bad file ends the program with "read error".
 void loadGameScene(const char* file);
+// Image n of the loaded scene onto the screen at (x, y); nothing when the scene has no image n.
+void drawSceneImage(int n, int16_t x, int16_t y);
 // A sound effect, unless they are switched off.
 void playEffect(uint8_t number);
-// The orderly end: the tune stopped, text mode, the work memory released, exit status 0.
+// What every way out does, whether the program ends in order, on a fatal error or because the
+// window was closed: the handlers unhooked, the tune stopped, text mode, the work memory
+// released. The tune and the fight's hooks never outlive the program.
+void leaveGame();
+// The orderly end: the tune stopped, leaveGame, exit status 0.
 [[noreturn]] void quitGame();
 
-// The whole program: start-up, title, menu, fights, results. Returns the exit status; every way
-// out, the window closing included, leaves the tune stopped and the handlers unhooked.
-int runGame();
+// The lower-case form of a key code read from the console.
+inline uint8_t lowerKey(uint8_t k) {
+    return k >= 'A' && k <= 'Z' ? uint8_t(k + 32) : k;
+}

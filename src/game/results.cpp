@@ -1,15 +1,11 @@
 // results.cpp — the finale, the results screen, the name entry and saving the table.
 #include "game/results.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 
-#include "game/fight.h"
 #include "game/flow.h"
 #include "game/game_state.h"
+#include "game/score_save.h"
 #include "game/trace.h"
 #include "gfx/screen_draw.h"
 #include "gfx/sprite_blit.h"
@@ -24,9 +20,12 @@ constexpr int CursorImage = 15;
 constexpr int DigitImage = 11;  // 6-pixel digits
 constexpr int LetterImage = 12; // 6-pixel letters
 constexpr int16_t againSequences[3] = {1, 2, 3};
-constexpr uint32_t ViewOffset = 33 * 320;
 constexpr int16_t NameRow = 110;
 constexpr uint32_t BlinkMillis = 400;
+
+// The table as read from the file, before this fight's result went into it: the save compares it
+// with the file to notice another game's save.
+uint8_t tableAtLoad[ScoreTableBytes];
 
 int16_t columnX(int row) {
     return int16_t(19 + 105 * row);
@@ -54,11 +53,6 @@ void blinkWait() {
         platform::waitForInterrupt(!platform::keyWaiting());
     }
     platform::waitUntilMicros(end);
-}
-
-void drawSceneImage(int n, int16_t x, int16_t y) {
-    if (n < gameState.scene.imageCount)
-        drawImage(sceneImage(gameState.scene, n), x, y);
 }
 
 } // namespace
@@ -89,16 +83,19 @@ bool scoreTableRow(int row, ScoreEntry& entry) {
     return true;
 }
 
+bool fightTakesRow(int32_t rowSeconds, int16_t rowDamage, int32_t seconds, int16_t damage) {
+    // At equal time the fight that lost fewer cells is the better one.
+    return rowSeconds == 0 || rowSeconds > seconds || (rowSeconds == seconds && damage < rowDamage);
+}
+
 bool recordResult() {
     ScoreEntry row;
     if (!scoreTableRow(gameState.menuChoice, row))
         return false;
-    int32_t s = row.seconds();
+    std::memcpy(tableAtLoad, row.name - gameState.menuChoice * ScoreEntryBytes, ScoreTableBytes);
     int32_t t = gameState.elapsedSeconds;
     int16_t d = fightDamage();
-    // At equal time the fight that lost fewer cells is the better one.
-    bool better = s == 0 || s > t || (s == t && d < row.damage());
-    if (!better)
+    if (!fightTakesRow(row.seconds(), row.damage(), t, d))
         return false;
     row.name[0] = 0;
     row.setSeconds(int16_t(t));
@@ -167,24 +164,7 @@ void enterName() {
 }
 
 bool saveScoreTable() {
-    const Scene& scene = gameState.scene;
-    bool ok = false;
-    if (scene.imageCount > ScoreImage) {
-        uint32_t position = imageFilePosition(scene, ScoreImage);
-        Image record = sceneImage(scene, ScoreImage);
-        size_t length = slf::ImageHeaderBytes + size_t(record.width()) * record.height();
-        // Open an existing file only; never create or truncate it.
-        int fd = ::open(FinaleFile, O_WRONLY);
-        if (fd >= 0) {
-            struct stat st;
-            // A file that is no longer the one loaded is left alone: writing into it could
-            // lengthen it or land in the wrong place.
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                uint64_t(st.st_size) == scene.fileLength && position + length <= scene.fileLength)
-                ok = ::pwrite(fd, record.record, length, off_t(position)) == ssize_t(length);
-            ::close(fd);
-        }
-    }
+    bool ok = saveScoreRecord(FinaleFile, gameState.scene, tableAtLoad, gameState.menuChoice);
     traceScoreSaved(ok);
     return ok;
 }

@@ -25,13 +25,17 @@ struct ScoreEntry {
 // The table in the loaded fin.slf; false when image 16 is missing or too small to carry it.
 bool scoreTableRow(int row, ScoreEntry& entry);
 
-// Whether this fight takes its opponent's row; if so writes the time and damage into it.
+// The table's rule: a fight of these seconds and lost cells takes a row holding rowSeconds and
+// rowDamage (an empty row, seconds 0, takes any).
+bool fightTakesRow(int32_t rowSeconds, int16_t rowDamage, int32_t seconds, int16_t damage);
+// Whether this fight takes its opponent's row; if so writes the time and damage into it. Notes
+// the table as loaded first, for the save.
 bool recordResult();
 void showScoreTable();
 // The blinking cursor and the name typed for the new record.
 void enterName();
-// Writes image 16's record back into fin.slf, in place; a failure is silent. Returns whether the
-// record was written.
+// Writes image 16's record back into fin.slf, in place, when fin.slf is still the file loaded;
+// a failure is silent. Returns whether the record was written.
 bool saveScoreTable();
 
 // From a victory to the play-again question. Returns true for "y", with the opponent's scene

@@ -30,6 +30,7 @@ struct FrameEntry {
 struct Scene {
     uint8_t* area; // the scene area; the file begins at its first byte
     uint32_t fileLength;
+    uint64_t fileDevice, fileInode; // the file read (0, 0 for bytes given), to write back into
     uint32_t paletteLength, backgroundLength, dataLength;
     uint32_t frameTableLength, placementTableLength, sequenceTableLength, imageTableLength;
 

@@ -3,6 +3,11 @@
 // A scene file comes from outside the program, so every length, offset and count in it is checked
 // against the loaded bytes before anything follows it: a file that fails a check is refused with
 // "read error", the same as a file that cannot be read.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +22,8 @@ constexpr uint32_t ReadPiece = 61440; // the largest piece one read asks for
 void emptyScene(Scene& scene, uint8_t* area) {
     scene.area = area;
     scene.fileLength = 0;
+    scene.fileDevice = 0;
+    scene.fileInode = 0;
     scene.sequenceCount = 0;
     scene.imageCount = 0;
     scene.frameRecords = 0;
@@ -120,35 +127,42 @@ LoadReport resolveScene(Scene& scene, uint8_t* area, uint32_t length) {
 
 LoadReport readScene(Scene& scene, uint8_t* area, const char* path) {
     emptyScene(scene, area);
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
+    // Never blocks: a FIFO or a device named as a scene file is refused, not waited on.
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return report(LoadResult::ReadError, "the file cannot be opened");
-    long length = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        length = std::ftell(f);
-    if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-        std::fclose(f);
-        return report(LoadResult::ReadError, "the file's length cannot be taken");
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return report(LoadResult::ReadError, "it is not a regular file");
     }
-    if (uint64_t(length) > slf::SceneAreaBytes) {
-        std::fclose(f);
+    if (uint64_t(st.st_size) > slf::SceneAreaBytes) {
+        ::close(fd);
         return report(LoadResult::NoMemory, "the file is larger than the scene area");
     }
     // readWhole: pieces of at most 61,440 bytes until all are read; a read of nothing fails.
-    uint32_t remaining = uint32_t(length);
+    uint32_t length = uint32_t(st.st_size);
+    uint32_t remaining = length;
     uint8_t* to = area;
     while (remaining > 0) {
         size_t ask = remaining < ReadPiece ? remaining : ReadPiece;
-        size_t got = std::fread(to, 1, ask, f);
-        if (got == 0) {
-            std::fclose(f);
+        ssize_t got = ::read(fd, to, ask);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ::close(fd);
             return report(LoadResult::ReadError, "the file ended before all of it was read");
         }
         remaining -= uint32_t(got);
         to += got;
     }
-    std::fclose(f);
-    return resolveScene(scene, area, uint32_t(length));
+    ::close(fd);
+    LoadReport r = resolveScene(scene, area, length);
+    if (r.result == LoadResult::Ok) {
+        scene.fileDevice = uint64_t(st.st_dev);
+        scene.fileInode = uint64_t(st.st_ino);
+    }
+    return r;
 }
 
 void loadScene(Scene& scene, uint8_t* area, const char* path) {

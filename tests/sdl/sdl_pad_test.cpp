@@ -187,6 +187,8 @@ TEST_F(WindowTest, PadsComeAndGoWhileTheGameRuns) {
     fight();
     VirtualPad first;
     pump(50);
+    EXPECT_STREQ(SDL_GetWindowTitle(window()), "shiftfight - pad: Virtual Controller")
+        << "a pad arriving is named in the title";
     first.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
     EXPECT_EQ(take(), (std::vector<uint8_t>{0x2A}));
     {

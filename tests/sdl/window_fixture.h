@@ -78,12 +78,15 @@ class WindowTest : public testing::Test {
         return nullptr;
     }
     static void pushKey(SDL_Scancode code, bool down) {
+        pushKeyTo(SDL_GetWindowID(window()), code, down);
+    }
+    // Safe from any thread (SDL_PushEvent is).
+    static void pushKeyTo(uint32_t windowId, SDL_Scancode code, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        e.key.windowID = SDL_GetWindowID(window());
+        e.key.windowID = windowId;
         SDL_PushEvent(&e);
     }
     std::string folder;

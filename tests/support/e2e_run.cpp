@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "common/random.h"
-#include "game/flow.h"
 #include "game/game_state.h"
+#include "game/program.h"
 #include "game/trace.h"
 #include "input/input_handlers.h"
 #include "platform/headless/headless.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "game/flow.h"
+#include "game/program.h"
 #include "game/trace.h"
 #include "platform/capture/png_write.h"
 #include "platform/pc/journal.h"
@@ -122,6 +122,13 @@ void pushLoop() {
         e.key.keysym.scancode = s;
         e.key.keysym.sym = SDL_GetKeyFromScancode(s);
         SDL_PushEvent(&e);
+        if (e.type == SDL_KEYDOWN && s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
+            // A desktop's text input follows every letter's key press, as SDL reports it.
+            SDL_Event text{};
+            text.type = SDL_TEXTINPUT;
+            text.text.text[0] = char('a' + (s - SDL_SCANCODE_A));
+            SDL_PushEvent(&text);
+        }
     }
 }
 
@@ -177,10 +184,12 @@ int main(int argc, char** argv) {
         pusher.wake.notify_one();
     }
     thread.join();
-    static uint8_t rgb[platform::ScreenBytes * 3];
-    pc::renderPicture(pc::lastPresented(), rgb);
-    capture::writeRgbPng((out + "/final.png").c_str(), platform::ScreenWidth,
-                         platform::ScreenHeight, rgb);
+    // Written as the headless runner writes its snaps, so that the two files compare byte for byte.
+    static pc::IndexedPicture picture;
+    pc::renderIndexedPicture(pc::lastPresented(), picture);
+    capture::writeIndexedPng((out + "/final.png").c_str(), platform::ScreenWidth,
+                             platform::ScreenHeight, picture.indices, picture.palette8,
+                             capture::FastPng);
     platform::shutdown();
     std::fclose(traceFile);
     std::printf("status %d wins %d defeats %d frames %d\n", status, bot.wins, bot.defeats,

@@ -1,8 +1,10 @@
 // sfx_main.cpp — sfx: writes the tune or an effect as a 48 kHz 16-bit WAV file, rendered through
 // the emulated speaker on the virtual clock (the same file every time). With --play it hands the
 // same request to sfx-play, which sits beside it, so a person can listen.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,10 +41,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sfx: cannot run %s (built with the SDL backend?)\n", player.c_str());
         return 1;
     }
-    headless::setWavPath(request.wavPath);
+    // The sound goes into a file beside the one asked for, which takes its name only when
+    // whole: a full disk never leaves half a WAV or destroys an earlier one.
+    // A device such as /dev/null is written straight into, never replaced.
+    std::string wav = request.wavPath;
+    size_t slash = wav.rfind('/');
+    struct stat st;
+    bool device = stat(wav.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    std::string temporary =
+        device ? wav
+               : (slash == std::string::npos ? std::string() : wav.substr(0, slash + 1)) + "." +
+                     wav.substr(slash == std::string::npos ? 0 : slash + 1) + "." +
+                     std::to_string(getpid()) + ".new";
+    headless::setWavPath(temporary);
     uint64_t micros = runSfx(request);
-    if (micros == 0 || !headless::audioCaptureOk()) {
-        std::fprintf(stderr, "sfx: cannot write %s\n", request.wavPath.c_str());
+    bool written = micros != 0 && headless::audioCaptureOk();
+    if (written && !device) {
+        FILE* f = std::fopen(temporary.c_str(), "rb");
+        written = f && fsync(fileno(f)) == 0;
+        if (f)
+            std::fclose(f);
+    }
+    if (!written || (!device && std::rename(temporary.c_str(), wav.c_str()) != 0)) {
+        if (!device)
+            std::remove(temporary.c_str());
+        std::fprintf(stderr, "sfx: cannot write %s\n", wav.c_str());
         return 1;
     }
     std::printf("%s: %.3f s of sound\n", request.wavPath.c_str(), double(micros) / 1e6);

@@ -63,10 +63,19 @@ bool parseSfxArgs(int argc, char** argv, SfxRequest& r) {
         usage();
         return false;
     }
-    if (std::strcmp(argv[i], "--play") == 0)
+    if (std::strcmp(argv[i], "--play") == 0) {
         r.play = true;
-    else
+    } else if (argv[i][0] == '\0' || argv[i][0] == '-') {
+        // An empty name writes nothing, and a word such as --passes is a mistaken option.
+        std::fprintf(stderr,
+                     "sfx: '%s' is not a file name to write (for a name that begins "
+                     "with '-', write ./%s)\n",
+                     argv[i], argv[i]);
+        usage();
+        return false;
+    } else {
         r.wavPath = argv[i];
+    }
     return true;
 }
 

@@ -25,10 +25,9 @@ int checkPalette(const std::string& path, const Scene& scene) {
     std::string start1 = dirName(path) + "/start1.slf";
     if (baseName(path) == "start1.slf")
         return 0;
-    std::vector<uint8_t> probe;
-    if (!readFileBytes(start1, probe))
-        return 0; // nothing to compare with
     auto reference = openScene(start1);
+    if (reference->read == ReadStatus::Missing)
+        return 0; // nothing to compare with
     if (reference->report.result != LoadResult::Ok) {
         std::printf("  note: %s is refused by the loader; palettes not compared\n", start1.c_str());
         return 0;
@@ -55,27 +54,31 @@ int cmdCheck(int argc, char** argv) {
         return 2;
     }
     std::string path = argv[0];
-    std::vector<uint8_t> bytes;
-    if (!readFileBytes(path, bytes)) {
-        std::fprintf(stderr, "slftool: %s: read error (the file cannot be read)\n", path.c_str());
-        return 1;
-    }
+    auto file = openScene(path);
+    if (file->read != ReadStatus::Ok && file->read != ReadStatus::TooLarge)
+        return reportRefusal(*file); // as every command does for a file it cannot read
     std::printf("%s:\n", path.c_str());
     int problems = 0;
-    uint32_t length = bytes.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(bytes.size());
-    checkSceneBytes(bytes.data(), length, printProblem, &problems);
+    if (file->read == ReadStatus::TooLarge) {
+        std::printf("  problem: the file is larger than the scene area's %lu bytes\n",
+                    (unsigned long)slf::SceneAreaBytes);
+        std::printf("1 problem: the game refuses this file\n");
+        return 1;
+    }
+    const std::vector<uint8_t>& bytes = file->bytes;
+    checkSceneBytes(bytes.data(), uint32_t(bytes.size()), printProblem, &problems);
     if (problems > 0) {
         std::printf("%d problem%s: the game refuses this file\n", problems,
                     problems == 1 ? "" : "s");
         return 1;
     }
-    auto file = openScene(path);
     if (file->report.result != LoadResult::Ok) {
         std::printf("  problem: %s (%s)\n", loaderMessage(file->report.result),
                     file->report.problem);
         return 1;
     }
     NeedsReport needs;
+    checkGameValues(*file->scene, needs);
     if (!checkGameNeeds(baseName(path), *file->scene, needs))
         std::printf("  note: the game opens no file named %s; only the loader's checks apply\n",
                     baseName(path).c_str());

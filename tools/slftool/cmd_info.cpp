@@ -58,11 +58,10 @@ int cmdInfo(int argc, char** argv) {
         std::fprintf(stderr, "usage: slftool info FILE.slf\n");
         return 2;
     }
-    std::vector<uint8_t> bytes;
-    if (!readFileBytes(argv[0], bytes)) {
-        std::fprintf(stderr, "slftool: %s: read error (the file cannot be read)\n", argv[0]);
-        return 10;
-    }
+    auto file = openScene(argv[0]);
+    if (file->read != ReadStatus::Ok)
+        return reportRefusal(*file);
+    const std::vector<uint8_t>& bytes = file->bytes;
     std::printf("%s: %zu bytes\n", argv[0], bytes.size());
     if (bytes.size() >= slf::HeaderBytes) {
         const uint8_t* h = bytes.data();
@@ -94,11 +93,9 @@ int cmdInfo(int argc, char** argv) {
     }
     int problems = 0;
     std::printf("checks:\n");
-    checkSceneBytes(bytes.data(), uint32_t(bytes.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : bytes.size()),
-                    printProblem, &problems);
+    checkSceneBytes(bytes.data(), uint32_t(bytes.size()), printProblem, &problems);
     if (problems == 0) {
         std::printf("  no problems\n");
-        auto file = openScene(argv[0]);
         if (file->report.result == LoadResult::Ok)
             printContents(*file->scene);
         else

@@ -2,91 +2,151 @@
 // runs in, without losing the player's high scores.
 //
 // The high-score table lives in the first 51 pixel bytes of fin.slf's image 16, and the game saves
-// it into the installed file. A new build's fin.slf carries the default table; when the installed
-// table differs from that default, the player has saved records, and the new fin.slf is written
-// with the installed table in it. An installed fin.slf whose table cannot be found is kept beside
-// the new one as fin.slf.old rather than overwritten. The default table of every installed
-// fin.slf is noted beside it, so that a newer build with a different default table does not
-// mistake the old default for saved records. Every file is written under a temporary
-// name and renamed into place, so an interrupted install leaves whole files.
+// it into the installed file. A build's fin.slf carries its default table; when the installed
+// table differs from the default it was installed with, the player has saved records, and the new
+// fin.slf is written with the installed table in it. That default is noted beside the installed
+// files (.fin.slf.default-table), and the note only ever holds a build's default: installing from
+// a folder that holds saved scores (the installed folder itself, or a backup of it) notes that
+// folder's own default, never its records.
+//
+// Everything is decided before anything is written: the six new files are read once each, and the
+// installed fin.slf is read once under its lock (a game saving meanwhile waits). Only "no such
+// file" means nothing is installed; an installed fin.slf that cannot be read stops the install. An
+// installed fin.slf that the game would refuse is kept beside the new one, as fin.slf.old or the
+// next free fin.slf.old.N, and a table still readable in it is carried over. Every file is
+// written whole under a temporary name first and then renamed into place.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "game/score_carrier.h"
+#include "scene/scene_check.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/scene_file.h"
 
 namespace {
 
-constexpr int TableImage = 16;
 constexpr uint32_t TableBytes = 51;
-// Beside the installed files: the default table of the installed fin.slf, as its build made it.
+constexpr int FinIndex = 5;
 const char* const DefaultTableName = ".fin.slf.default-table";
 const char* const SceneNames[6] = {"start1.slf", "start2.slf", "drn.slf",
                                    "rck.slf",    "brg.slf",    "fin.slf"};
 
-// Where the table lies in the file, or 0 when the scene has none.
-uint32_t tablePosition(const SceneFile& file) {
-    if (file.report.result != LoadResult::Ok || file.scene->imageCount <= TableImage)
-        return 0;
-    Image image = sceneImage(*file.scene, TableImage);
-    if (uint32_t(image.width()) * image.height() < TableBytes)
-        return 0;
-    return imageFilePosition(*file.scene, TableImage) + slf::ImageHeaderBytes;
+using Table = std::vector<uint8_t>;
+
+// The table of a fin.slf the loader takes, or an empty one when it has none.
+Table tableOf(const SceneFile& file) {
+    if (file.report.result != LoadResult::Ok)
+        return {};
+    ScoreCarrier c = findScoreCarrier(file.bytes.data(), uint32_t(file.bytes.size()));
+    if (c.state == CarrierState::Missing)
+        return {};
+    return Table(file.bytes.begin() + c.table, file.bytes.begin() + c.table + TableBytes);
 }
 
-bool writeInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string temporary = dirName(path) + "/." + baseName(path) + ".new";
-    if (!writeFileBytes(temporary, bytes)) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
-// The new fin.slf's bytes with the installed table carried over when the player saved one.
-bool finBytes(const std::string& dest, const SceneFile& fresh, std::vector<uint8_t>& out) {
-    out = fresh.bytes;
-    std::string installedPath = dest + "/fin.slf";
-    std::vector<uint8_t> probe;
-    if (!readFileBytes(installedPath, probe))
-        return true; // nothing installed yet
-    uint32_t at = tablePosition(fresh);
-    auto installed = openScene(installedPath);
-    uint32_t from = tablePosition(*installed);
-    if (from == 0) {
-        std::string kept = dest + "/fin.slf.old";
-        if (std::rename(installedPath.c_str(), kept.c_str()) != 0) {
-            std::fprintf(stderr,
-                         "slftool: %s has no high-score table the game can read, and it "
-                         "cannot be moved aside; nothing installed\n",
-                         installedPath.c_str());
+// Rows as the game writes them: a name of letters and spaces ended by a zero, a time that is
+// not negative and 0 to 32 cells lost. Garbage from a damaged file is none of that.
+bool looksLikeATable(const uint8_t* t) {
+    bool any = false;
+    for (int row = 0; row < 3; ++row) {
+        const uint8_t* r = t + row * 17;
+        int end = 0;
+        while (end < 13 && r[end] != 0)
+            ++end;
+        if (end == 13)
             return false;
-        }
-        std::printf("%s: no readable high-score table; kept as %s\n", installedPath.c_str(),
-                    kept.c_str());
-        return true;
+        for (int i = 0; i < end; ++i)
+            if (!(r[i] == ' ' || (r[i] >= 'A' && r[i] <= 'Z') || (r[i] >= 'a' && r[i] <= 'z')))
+                return false;
+        int16_t seconds = slf::readS16(r + 13), damage = slf::readS16(r + 15);
+        if (seconds < 0 || damage < 0 || damage > 32)
+            return false;
+        any = any || seconds > 0;
     }
-    const uint8_t* saved = installed->bytes.data() + from;
-    // The default the installed file came with, when an earlier install noted it; otherwise the
-    // new build's default stands for it.
-    std::vector<uint8_t> noted;
-    const uint8_t* defaultTable = fresh.bytes.data() + at;
-    if (readFileBytes(dest + "/" + DefaultTableName, noted) && noted.size() == TableBytes)
-        defaultTable = noted.data();
-    if (std::memcmp(saved, defaultTable, TableBytes) == 0) {
-        std::printf("fin.slf: the installed high-score table is the default one\n");
-        return true;
+    return any;
+}
+
+// A table still readable in a fin.slf the game refuses: where its own header and image table
+// say, or else where the new build keeps it.
+Table tableInRefused(const std::vector<uint8_t>& bytes, uint32_t freshTable) {
+    uint64_t places[2] = {0, freshTable};
+    if (bytes.size() >= slf::HeaderBytes) {
+        SceneLayout l = sceneLayout(bytes.data());
+        uint64_t entry = l.imageTable + 16 * slf::ImageEntryBytes;
+        if (l.imageRecords > 16 && entry + slf::ImageEntryBytes <= bytes.size())
+            places[0] = l.data + slf::read32(bytes.data() + entry + slf::ImageEntryImage) +
+                        slf::ImageHeaderBytes;
     }
-    std::memcpy(out.data() + at, saved, TableBytes);
-    std::printf("fin.slf: carried the saved high-score table over\n");
-    return true;
+    for (uint64_t at : places)
+        if (at > 0 && at + TableBytes <= bytes.size() && looksLikeATable(bytes.data() + at))
+            return Table(bytes.begin() + long(at), bytes.begin() + long(at + TableBytes));
+    return {};
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// A 51-byte note, or an empty table when there is none.
+Table readNote(const std::string& dir) {
+    Table t;
+    if (readRegularFile(dir + "/" + DefaultTableName, TableBytes, t) != ReadStatus::Ok ||
+        t.size() != TableBytes)
+        return {};
+    return t;
+}
+
+// Everything but the table the same: the same build's fin.slf.
+bool sameBuild(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t table) {
+    if (a.size() != b.size() || a.size() < table + TableBytes)
+        return false;
+    return std::memcmp(a.data(), b.data(), table) == 0 &&
+           std::memcmp(a.data() + table + TableBytes, b.data() + table + TableBytes,
+                       a.size() - table - TableBytes) == 0;
+}
+
+struct Plan {
+    std::vector<uint8_t> files[6];
+    Table buildDefault; // what the note will say
+    std::string aside;  // where a refused fin.slf goes, or ""
+    std::string message;
+};
+
+// The next free name for a refused fin.slf: fin.slf.old, then fin.slf.old.1, .2, ...
+std::string freeAsideName(const std::string& dest, int from = 0) {
+    for (int n = from;; ++n) {
+        std::string name = dest + "/fin.slf.old" + (n == 0 ? "" : "." + std::to_string(n));
+        struct stat st;
+        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT)
+            return name;
+    }
+}
+
+int fail(const std::string& text) {
+    std::fprintf(stderr, "slftool: %s; nothing installed\n", text.c_str());
+    return 1;
+}
+
+// Moves the refused fin.slf aside without ever overwriting an earlier one: a second name is made
+// first (link fails rather than replace), and the new fin.slf then takes the first.
+bool keepAside(const std::string& installed, std::string& aside, const std::string& dest) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (::link(installed.c_str(), aside.c_str()) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+        aside = freeAsideName(dest, tries + 1);
+    }
+    return false;
 }
 
 } // namespace
@@ -101,43 +161,130 @@ int cmdInstall(int argc, char** argv) {
     std::unique_ptr<SceneFile> fresh[6];
     for (int i = 0; i < 6; ++i) {
         fresh[i] = openScene(source + "/" + SceneNames[i]);
-        if (fresh[i]->report.result != LoadResult::Ok) {
-            std::fprintf(stderr, "slftool: %s/%s: %s (%s); nothing installed\n", source.c_str(),
-                         SceneNames[i], loaderMessage(fresh[i]->report.result),
-                         fresh[i]->report.problem);
-            return 1;
+        if (fresh[i]->report.result != LoadResult::Ok)
+            return fail(source + "/" + SceneNames[i] + ": " +
+                        loaderMessage(fresh[i]->report.result) + " (" + fresh[i]->report.problem +
+                        ")");
+    }
+    const SceneFile& newFin = *fresh[FinIndex];
+    ScoreCarrier carrier = findScoreCarrier(newFin.bytes.data(), uint32_t(newFin.bytes.size()));
+    if (carrier.state != CarrierState::Ok)
+        return fail(source + "/fin.slf cannot keep high scores: " + carrier.problem);
+    Plan plan;
+    for (int i = 0; i < 6; ++i)
+        plan.files[i] = fresh[i]->bytes;
+    Table newDefault(newFin.bytes.begin() + carrier.table,
+                     newFin.bytes.begin() + carrier.table + TableBytes);
+
+    struct stat destStat;
+    if (::stat(dest.c_str(), &destStat) == 0 && !S_ISDIR(destStat.st_mode))
+        return fail(dest + " is not a folder");
+
+    // The installed fin.slf, read once, under the lock a saving game takes.
+    std::string installedPath = dest + "/fin.slf";
+    int lockFd = ::open(installedPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (lockFd < 0 && errno != ENOENT)
+        return fail(installedPath + " cannot be read: " + std::strerror(errno));
+    if (lockFd >= 0 && ::flock(lockFd, LOCK_EX) != 0) {
+        std::string why = std::strerror(errno);
+        ::close(lockFd);
+        return fail(installedPath + " cannot be locked: " + why);
+    }
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0)
+                ::close(fd);
         }
+    } unlock{lockFd};
+    std::vector<uint8_t> installedBytes;
+    int error = 0;
+    ReadStatus installed = ReadStatus::Missing;
+    if (lockFd >= 0)
+        installed = readRegularFile(installedPath, slf::SceneAreaBytes, installedBytes, &error);
+    if (installed == ReadStatus::Unreadable || installed == ReadStatus::NotAFile)
+        return fail(installedPath + " is " + readStatusText(installed, error));
+
+    // The build's default for the note: a folder of installed files says what its own was.
+    Table sourceNote = readNote(source);
+    Table destNote = readNote(dest);
+    if (!sourceNote.empty())
+        plan.buildDefault = sourceNote;
+    else if (!destNote.empty() && installed == ReadStatus::Ok &&
+             sameBuild(newFin.bytes, installedBytes, carrier.table))
+        plan.buildDefault = destNote; // a copy of the installed build, without its note
+    else if (sameFile(source, dest))
+        plan.buildDefault = destNote.empty() ? newDefault : destNote;
+    else
+        plan.buildDefault = newDefault;
+
+    Table saved;
+    if (installed == ReadStatus::Ok) {
+        auto old = std::make_unique<SceneFile>();
+        old->bytes = installedBytes;
+        old->area.reset(new uint8_t[slf::SceneAreaBytes]());
+        old->scene.reset(new Scene());
+        std::memcpy(old->area.get(), installedBytes.data(), installedBytes.size());
+        old->report = resolveScene(*old->scene, old->area.get(), uint32_t(installedBytes.size()));
+        saved = tableOf(*old);
+        if (saved.empty()) {
+            plan.aside = freeAsideName(dest);
+            saved = tableInRefused(installedBytes, carrier.table);
+        }
+    } else if (installed == ReadStatus::TooLarge) {
+        plan.aside = freeAsideName(dest);
     }
-    if (tablePosition(*fresh[5]) == 0) {
-        std::fprintf(stderr,
-                     "slftool: %s/fin.slf has no high-score table (image 16 of at least "
-                     "51 pixels); nothing installed\n",
-                     source.c_str());
-        return 1;
+    // The default the installed file came with; without a note, the new build's stands for it.
+    const Table& installedDefault = destNote.empty() ? newDefault : destNote;
+    if (!saved.empty() && saved != installedDefault && saved != newDefault) {
+        std::memcpy(plan.files[FinIndex].data() + carrier.table, saved.data(), TableBytes);
+        plan.message = "fin.slf: carried the saved high-score table over";
+    } else if (!saved.empty()) {
+        plan.message = "fin.slf: the installed high-score table is the default one";
     }
+
+    // Now write: every file whole beside its place, then each renamed into place.
     std::error_code made;
     std::filesystem::create_directories(dest, made);
-    if (made) {
-        std::fprintf(stderr, "slftool: cannot make %s: %s\n", dest.c_str(), made.message().c_str());
-        return 1;
-    }
-    for (int i = 0; i < 6; ++i) {
-        std::vector<uint8_t> bytes = fresh[i]->bytes;
-        if (i == 5 && !finBytes(dest, *fresh[i], bytes))
-            return 1;
-        std::string to = dest + "/" + SceneNames[i];
-        if (!writeInPlace(to, bytes)) {
-            std::fprintf(stderr, "slftool: cannot write %s: %s\n", to.c_str(),
-                         std::strerror(errno));
-            return 1;
+    if (made)
+        return fail("cannot make " + dest + ": " + made.message());
+    std::string temporary[7];
+    auto removeTemporaries = [&]() {
+        for (const std::string& t : temporary)
+            if (!t.empty())
+                std::remove(t.c_str());
+    };
+    for (int i = 0; i < 7; ++i) {
+        std::string to = dest + "/" + (i < 6 ? SceneNames[i] : DefaultTableName);
+        temporary[i] = writeBytesBeside(to, i < 6 ? plan.files[i] : plan.buildDefault);
+        if (temporary[i].empty()) {
+            std::string why = std::strerror(errno);
+            removeTemporaries();
+            return fail("cannot write " + to + ": " + why);
         }
     }
-    uint32_t at = tablePosition(*fresh[5]);
-    std::vector<uint8_t> table(fresh[5]->bytes.begin() + at,
-                               fresh[5]->bytes.begin() + at + TableBytes);
-    if (!writeInPlace(dest + "/" + DefaultTableName, table))
-        std::fprintf(stderr, "slftool: cannot note the default high-score table in %s\n",
-                     dest.c_str());
+    if (!plan.aside.empty() && !keepAside(installedPath, plan.aside, dest)) {
+        std::string why = std::strerror(errno);
+        removeTemporaries();
+        return fail(installedPath +
+                    " would be refused by the game and cannot be kept aside: " + why);
+    }
+    for (int i = 0; i < 7; ++i) {
+        std::string to = dest + "/" + (i < 6 ? SceneNames[i] : DefaultTableName);
+        if (std::rename(temporary[i].c_str(), to.c_str()) != 0) {
+            std::fprintf(stderr, "slftool: cannot write %s: %s\n", to.c_str(),
+                         std::strerror(errno));
+            removeTemporaries();
+            return 1;
+        }
+        temporary[i].clear();
+    }
+    if (!plan.aside.empty())
+        std::printf("%s: the game would refuse it; kept as %s%s\n", installedPath.c_str(),
+                    plan.aside.c_str(),
+                    saved.empty() ? "" : ", and its high-score table carried over");
+    if (!plan.message.empty() && plan.aside.empty())
+        std::printf("%s\n", plan.message.c_str());
     std::printf("installed the six scene files in %s\n", dest.c_str());
     return 0;
 }

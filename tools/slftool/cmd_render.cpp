@@ -82,11 +82,30 @@ int cmdRender(int argc, char** argv) {
 
     uint8_t palette8[768];
     capture::palette6To8(scene.palette, palette8);
+    // The GIF grows under a temporary name beside it and takes its name only when whole.
     GifWriter gif;
-    if (gifPath && !gifBegin(gif, gifPath, WorkWidth, WorkHeight, palette8)) {
+    std::string gifTemporary;
+    bool gifDirect = gifPath && isDeviceOutput(gifPath);
+    if (gifPath && gifDirect && !gifBegin(gif, gifPath, WorkWidth, WorkHeight, palette8)) {
         std::fprintf(stderr, "slftool: cannot write %s\n", gifPath);
         return 1;
     }
+    if (gifPath && !gifDirect) {
+        gifTemporary = writeBeside(gifPath, [](const std::string&) { return true; });
+        if (gifTemporary.empty() ||
+            !gifBegin(gif, gifTemporary.c_str(), WorkWidth, WorkHeight, palette8)) {
+            if (!gifTemporary.empty())
+                std::remove(gifTemporary.c_str());
+            std::fprintf(stderr, "slftool: cannot write %s\n", gifPath);
+            return 1;
+        }
+    }
+    auto dropGif = [&]() {
+        if (gif.file)
+            gifEnd(gif);
+        if (!gifTemporary.empty())
+            std::remove(gifTemporary.c_str());
+    };
 
     std::unique_ptr<uint8_t[]> work(new uint8_t[WorkBytes]());
     SequencePlayer player{};
@@ -100,9 +119,12 @@ int cmdRender(int argc, char** argv) {
             char name[32];
             std::snprintf(name, sizeof name, "/step-%04d.png", step);
             std::string out = outDir + name;
-            if (!capture::writeIndexedPng(out.c_str(), WorkWidth, WorkHeight, work.get(),
-                                          palette8)) {
+            if (!writeFileVia(out, [&](const std::string& to) {
+                    return capture::writeIndexedPng(to.c_str(), WorkWidth, WorkHeight, work.get(),
+                                                    palette8);
+                })) {
                 std::fprintf(stderr, "slftool: cannot write %s\n", out.c_str());
+                dropGif();
                 return 1;
             }
         }
@@ -114,7 +136,10 @@ int cmdRender(int argc, char** argv) {
         std::printf("\n");
         ++step;
     }
-    if (gifPath && !gifEnd(gif)) {
+    if (gifPath &&
+        (!gifEnd(gif) || (!gifDirect && std::rename(gifTemporary.c_str(), gifPath) != 0))) {
+        if (!gifDirect)
+            std::remove(gifTemporary.c_str());
         std::fprintf(stderr, "slftool: cannot write %s\n", gifPath);
         return 1;
     }

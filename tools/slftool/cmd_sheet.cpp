@@ -21,6 +21,9 @@ namespace {
 const char* const SheetUsage = "usage: slftool sheet FILE.slf OUT.png [--scale N] [--opaque]\n";
 
 constexpr int Pad = 10;
+// A sheet is at most this large (72 MB of RGB); the images that do not fit are left out and named.
+constexpr int MaxSheetWidth = 8192;
+constexpr int64_t MaxSheetPixels = int64_t(24) << 20;
 constexpr int LabelScale = 2;
 constexpr int LabelHeight = GlyphHeight * LabelScale + 4;
 const uint8_t Back[3] = {24, 24, 32}, Text[3] = {236, 236, 220}, Frame[3] = {96, 96, 120},
@@ -60,8 +63,11 @@ int cmdSheet(int argc, char** argv) {
         widest = std::max(widest, int(sceneImage(scene, i).width()) * s);
     for (int i = 0; i < scene.placementRecords; ++i)
         widest = std::max(widest, int(imageAt(scene, scene.placements[i].image).width()) * s);
-    int sheetWidth = std::min(std::max(960, widest + 2 * Pad + 2), 8192);
+    int sheetWidth = std::min(std::max(960, widest + 2 * Pad + 2), MaxSheetWidth);
+    int maxHeight = int(std::min<int64_t>(MaxSheetPixels / sheetWidth, 65535));
     std::vector<Cell> cells;
+    std::vector<uint32_t> leftOut;
+    std::string firstLeftOut;
     int x = Pad, y = Pad, rowHeight = 0;
     // The image table first, then the Images only placements show, by their offset.
     std::vector<std::pair<uint32_t, std::string>> shown;
@@ -100,11 +106,17 @@ int cmdSheet(int argc, char** argv) {
             y += rowHeight + Pad;
             rowHeight = 0;
         }
+        if (y + LabelHeight + h + 2 + Pad > maxHeight) {
+            if (leftOut.empty())
+                firstLeftOut = label.substr(0, label.find(':'));
+            leftOut.push_back(position);
+            continue;
+        }
         cells.push_back(Cell{position, x, y, w, h, label});
         x += cellWidth + Pad;
         rowHeight = std::max(rowHeight, LabelHeight + h + 2);
     }
-    int sheetHeight = y + rowHeight + Pad;
+    int sheetHeight = std::min(y + rowHeight + Pad, maxHeight);
 
     std::vector<uint8_t> rgb(size_t(sheetWidth) * sheetHeight * 3);
     for (size_t p = 0; p < rgb.size(); p += 3)
@@ -136,11 +148,17 @@ int cmdSheet(int argc, char** argv) {
                 put(c.x + 1 + px, top + 1 + py, colour);
             }
     }
-    if (!capture::writeRgbPng(argv[1], sheetWidth, sheetHeight, rgb.data())) {
+    if (!writeFileVia(argv[1], [&](const std::string& to) {
+            return capture::writeRgbPng(to.c_str(), sheetWidth, sheetHeight, rgb.data());
+        })) {
         std::fprintf(stderr, "slftool: cannot write %s\n", argv[1]);
         return 1;
     }
     std::printf("%d images (%zu only placed) on a %d x %d sheet\n", scene.imageCount, placed.size(),
                 sheetWidth, sheetHeight);
+    if (!leftOut.empty())
+        std::printf("left out %zu images from %s on, which do not fit on a sheet of at most %lld "
+                    "pixels (try --scale 1)\n",
+                    leftOut.size(), firstLeftOut.c_str(), (long long)MaxSheetPixels);
     return 0;
 }

@@ -1,18 +1,20 @@
 // game_needs.cpp — the per-file needs of the game, checked against a loaded scene.
 //
-// Pictures the game draws straight onto the screen are copied without clipping, so each must lie
-// wholly on the 320 x 200 screen wherever it is drawn; glyph strips must be wide enough for every
-// cell the game reads from them. Every sequence the game plays to its end must have frames, or the
-// game waits for that end for ever.
+// Pictures the game draws straight onto the screen are cut at its edges, so one that reaches past
+// them shows only in part: each must lie wholly on the 320 x 200 screen wherever it is drawn.
+// Glyph strips must be wide enough for every cell the game reads from them. Every sequence the
+// game plays to its end must have frames, or the game waits for that end for ever.
 #include "tools/slftool/game_needs.h"
 
 #include <cstdarg>
 #include <cstdio>
 
+#include "game/score_carrier.h"
+#include "gfx/sprite_blit.h"
+
 namespace {
 
 constexpr int ScreenWidth = 320, ScreenHeight = 200;
-constexpr int ViewTop = 33, ViewBottom = 166; // the rows every frame repaints
 
 struct Needs {
     const Scene& scene;
@@ -197,9 +199,15 @@ void fin(Needs& c) {
             c.onScreen(15, "the cursor of the name entry", 21 + 105 * j, 110, cursor.width(),
                        cursor.height());
     Image table;
-    if (c.image(16, "the high-score table", table) && int(table.width()) * table.height() < 51)
+    if (c.image(16, "the high-score table", table) && int(table.width()) * table.height() < 51) {
         c.problem("image 16 (the high-score table) has %d pixels: the table needs 51",
                   int(table.width()) * table.height());
+    } else if (c.scene.imageCount > 16) {
+        ScoreCarrier carrier = findScoreCarrier(c.scene.area, c.scene.fileLength);
+        if (carrier.state == CarrierState::Overlaps)
+            c.problem("%s; the game shows this table but never saves a record into it",
+                      carrier.problem);
+    }
     c.sequence(0, "the finale");
     c.sequence(1, "the closing for opponent 0");
     c.sequence(2, "the closing for opponent 1");
@@ -207,6 +215,26 @@ void fin(Needs& c) {
 }
 
 } // namespace
+
+void checkGameValues(const Scene& scene, NeedsReport& report) {
+    Needs c{scene, report};
+    int over = 0, first = -1;
+    for (int i = 0; i < 256; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (scene.palette[3 * i + k] > 63) {
+                first = first < 0 ? i : first;
+                ++over;
+                break;
+            }
+    if (over > 0)
+        c.problem("%d palette entries have a component above 63 (first: entry %d): the VGA "
+                  "takes 0 to 63",
+                  over, first);
+    for (int i = 0; i < scene.frameRecords; ++i)
+        if (scene.frames[i].soundEffect > 13)
+            c.problem("frame %d asks for sound effect %d: the effects are 1 to 13 (0 for none)", i,
+                      scene.frames[i].soundEffect);
+}
 
 bool checkGameNeeds(const std::string& name, const Scene& scene, NeedsReport& report) {
     Needs c{scene, report};

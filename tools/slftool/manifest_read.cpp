@@ -6,7 +6,11 @@
 // that changed size moves everything behind it and every reference follows. File names in the
 // manifest must be plain names inside the folder. The result must pass the loader's checks, or
 // nothing is written.
+#include <sys/stat.h>
+
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -25,6 +29,17 @@ namespace {
 struct BuildError {
     std::string text;
 };
+
+// A manifest of the largest scene the game takes is a few megabytes; more is not a manifest.
+constexpr uint64_t MaxManifestBytes = 64u << 20;
+// A PNG of at most 284,480 pixels, however badly compressed, stays well below this.
+constexpr uint64_t MaxPngBytes = 64u << 20;
+
+// The folder as the file system sees it, with every link followed.
+std::string realFolder(const std::string& dir) {
+    char resolved[PATH_MAX];
+    return ::realpath(dir.c_str(), resolved) ? std::string(resolved) : dir;
+}
 
 // The colours a PNG shows for the indices it uses, to notice an editor that re-ordered them.
 struct PngColours {
@@ -92,7 +107,25 @@ struct Builder {
         if (name.empty() || name[0] == '.' || name.find('/') != std::string::npos ||
             name.find('\\') != std::string::npos)
             fail("'" + name + "' is not a plain file name inside the folder");
-        return dir + "/" + name;
+        std::string path = dir + "/" + name;
+        // A link may name a file of the folder, never one outside it.
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved)) {
+            std::string real(resolved), folder = realFolder(dir);
+            if (real.compare(0, folder.size() + 1, folder + "/") != 0)
+                fail(path + " leads out of the folder (to " + real + ")");
+        }
+        return path;
+    }
+    // A regular file of at most limit bytes, or a failure that says what is wrong with it.
+    void mustBeReadable(const std::string& path, uint64_t limit) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0)
+            fail(path + " is missing");
+        if (!S_ISREG(st.st_mode))
+            fail(path + " is not a regular file");
+        if (uint64_t(st.st_size) > limit)
+            fail(path + " is too large (" + std::to_string(st.st_size) + " bytes)");
     }
     // "hex HEX" or "file NAME".
     std::vector<uint8_t> byteRun() {
@@ -103,8 +136,12 @@ struct Builder {
             fail("expected 'hex' or 'file', not '" + kind + "'");
         std::string path = fileName();
         std::vector<uint8_t> bytes;
-        if (!readFileBytes(path, bytes))
-            fail("cannot read " + path);
+        int error = 0;
+        ReadStatus status = readRegularFile(path, slf::SceneAreaBytes, bytes, &error);
+        if (status == ReadStatus::TooLarge)
+            fail(path + " is larger than the scene area");
+        if (status != ReadStatus::Ok)
+            fail(path + " is " + readStatusText(status, error));
         return bytes;
     }
     // "picture N" or "offset O": the picture number, or -1 with the offset in raw.
@@ -120,6 +157,7 @@ struct Builder {
     }
 
     std::vector<uint8_t> readPng(const std::string& path, int& width, int& height) {
+        mustBeReadable(path, MaxPngBytes);
         std::vector<uint8_t> pixels(slf::SceneAreaBytes);
         uint8_t palette8[768];
         if (!capture::readIndexedPng(path.c_str(), pixels.data(), int(pixels.size()), &width,
@@ -217,7 +255,9 @@ struct Builder {
         while (more()) {
             std::string key = word();
             if (key == "sound") {
-                f.soundEffect = uint8_t(number(0, 255));
+                f.soundEffect = uint8_t(number(0, 13)); // the game's effects, 0 for none
+            } else if (key == "raw-sound") {
+                f.soundEffect = uint8_t(number(0, 255)); // as stored, meant or not
             } else if (key == "unread5") {
                 f.unread5 = uint8_t(number(0, 255));
             } else if (key == "unread7") {
@@ -309,10 +349,11 @@ struct Builder {
         imagePictureLine.push_back(line);
     }
 
-    void colour() {
+    // "colour": the VGA's 6-bit components; "raw-colour": any bytes, as a file stored them.
+    void colour(long high) {
         long i = number(0, 255);
         for (int c = 0; c < 3; ++c)
-            w.palette[i * 3 + c] = uint8_t(number(0, 255));
+            w.palette[i * 3 + c] = uint8_t(number(0, high));
     }
 
     void append(std::vector<uint8_t>& to) {
@@ -339,8 +380,12 @@ struct Builder {
             sawHeader = true;
             return;
         }
-        bool keepsOwners = key == "frame" || key == "place";
-        if (!keepsOwners)
+        // Frames and places keep their owners. Spare places (the placements that come before the
+        // next frame's own, in a frame table laid out in order) end the frame that owned places,
+        // not the sequence that owns the frames around them.
+        if (key == "spare-places")
+            ownerFrame = -1;
+        else if (key != "frame" && key != "place")
             ownerSequence = ownerFrame = -1;
         if (key == "background")
             background();
@@ -369,7 +414,9 @@ struct Builder {
         else if (key == "trailing")
             append(w.trailing);
         else if (key == "colour")
-            colour();
+            colour(63);
+        else if (key == "raw-colour")
+            colour(255);
         else
             fail("unknown line '" + key + "'");
         if (more())
@@ -426,37 +473,31 @@ void compareColours(const Builder& b, std::vector<std::string>* warnings) {
 bool buildFromManifest(const std::string& dir, std::vector<uint8_t>& bytes, std::string& error,
                        std::vector<std::string>* warnings) {
     std::string path = dir + "/" + ManifestName;
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) {
-        error = "cannot read " + path;
+    std::vector<uint8_t> manifest;
+    int readError = 0;
+    ReadStatus status = readRegularFile(path, MaxManifestBytes, manifest, &readError);
+    if (status != ReadStatus::Ok) {
+        error = path + " is " + readStatusText(status, readError);
         return false;
     }
     Builder b;
     b.dir = dir;
     try {
         std::string text;
-        int c;
-        while (true) {
-            c = std::fgetc(f);
-            if (c == '\n' || c == EOF) {
+        for (size_t i = 0; i <= manifest.size(); ++i) {
+            if (i == manifest.size() || manifest[i] == '\n') {
                 ++b.line;
                 b.parseLine(text);
                 text.clear();
-                if (c == EOF)
-                    break;
             } else {
-                text += char(c);
+                text += char(manifest[i]);
             }
         }
-        std::fclose(f);
-        f = nullptr;
         if (!b.sawHeader)
             b.fail("a manifest begins with 'shiftfight-scene 1'");
         b.resolve(b.placementPicture, b.placementPictureLine, placementImage);
         b.resolve(b.imagePicture, b.imagePictureLine, entryImage);
     } catch (const BuildError& e) {
-        if (f)
-            std::fclose(f);
         error = e.text;
         return false;
     }

@@ -5,6 +5,8 @@
 // written under the sequence that starts at them, placements under the frame that starts at
 // them, so a file laid out in table order reads as a tree; any other reference is written as the
 // record index or the offset it holds.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -47,6 +49,13 @@ std::string asText(const uint8_t* p, size_t n) {
     if (s.empty() || !allZero(p + i, n - i))
         return "";
     return "  # \"" + s + "\"";
+}
+
+bool writePng(const std::string& path, int w, int h, const uint8_t* pixels,
+              const uint8_t* palette8) {
+    return writeFileVia(path, [&](const std::string& to) {
+        return capture::writeIndexedPng(to.c_str(), w, h, pixels, palette8);
+    });
 }
 
 struct Extractor {
@@ -144,8 +153,7 @@ struct Extractor {
             } else {
                 char name[32];
                 std::snprintf(name, sizeof name, "picture-%03d.png", number);
-                if (!capture::writeIndexedPng((dir + "/" + name).c_str(), w, h,
-                                              p + slf::ImageHeaderBytes, palette8)) {
+                if (!writePng(dir + "/" + name, w, h, p + slf::ImageHeaderBytes, palette8)) {
                     error = std::string("cannot write ") + dir + "/" + name;
                     return false;
                 }
@@ -202,7 +210,9 @@ struct Extractor {
                            placementCursor, index);
         if (ref == Ref::Nested)
             sparePlacements(index);
-        std::fprintf(out, "  frame sound %d", f[slf::FrameSoundEffect]);
+        // A number the game has no effect for is written as stored, and marked so.
+        std::fprintf(out, "  frame %s %d", f[slf::FrameSoundEffect] > 13 ? "raw-sound" : "sound",
+                     f[slf::FrameSoundEffect]);
         if (f[5])
             std::fprintf(out, " unread5 %d", f[5]);
         if (f[7] || f[8])
@@ -305,24 +315,41 @@ struct Extractor {
         std::fprintf(out, "\n# The palette: index, red, green, blue (0 to 63).\n");
         const uint8_t* p = at(l.palette);
         for (int i = 0; i < 256; ++i)
-            std::fprintf(out, "colour %d %d %d %d\n", i, p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+            std::fprintf(out, "%s %d %d %d %d\n",
+                         p[3 * i] > 63 || p[3 * i + 1] > 63 || p[3 * i + 2] > 63 ? "raw-colour"
+                                                                                 : "colour",
+                         i, p[3 * i], p[3 * i + 1], p[3 * i + 2]);
     }
 
     bool run() {
         l = sceneLayout(bytes.data());
         dataLength = slf::read32(at(slf::DataLength));
         std::string path = dir + "/" + ManifestName;
-        out = std::fopen(path.c_str(), "w");
+        std::string temporary = writeBeside(path, [](const std::string&) { return true; });
+        out = temporary.empty() ? nullptr : std::fopen(temporary.c_str(), "w");
         if (!out) {
+            if (!temporary.empty())
+                std::remove(temporary.c_str());
             error = "cannot write " + path;
             return false;
         }
+        bool ok = writeAll(path);
+        // The manifest takes its name last, only when it and every picture are whole.
+        if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+            error = "cannot write " + path;
+            ok = false;
+        }
+        if (!ok)
+            std::remove(temporary.c_str());
+        return ok;
+    }
+
+    bool writeAll(const std::string& path) {
         std::fprintf(out, "shiftfight-scene 1\n");
         uint8_t palette8[768];
         capture::palette6To8(at(l.palette), palette8);
         if (slf::read32(at(slf::BackgroundLength)) == slf::BackgroundBytes) {
-            if (!capture::writeIndexedPng((dir + "/background.png").c_str(), 320, 133,
-                                          at(l.background), palette8)) {
+            if (!writePng(dir + "/background.png", 320, 133, at(l.background), palette8)) {
                 error = "cannot write " + dir + "/background.png";
                 std::fclose(out);
                 return false;
@@ -340,6 +367,10 @@ struct Extractor {
         }
         if (ok)
             writePalette();
+        if (ok && (std::fflush(out) != 0 || ::fsync(fileno(out)) != 0)) {
+            error = "cannot write " + path;
+            ok = false;
+        }
         if (std::fclose(out) != 0 && ok) {
             error = "cannot write " + path;
             return false;
@@ -385,13 +416,11 @@ int cmdExtract(int argc, char** argv) {
         std::fprintf(stderr, "usage: slftool extract FILE.slf DIR\n");
         return 2;
     }
-    std::vector<uint8_t> bytes;
-    if (!readFileBytes(argv[0], bytes)) {
-        std::fprintf(stderr, "slftool: %s: read error (the file cannot be read)\n", argv[0]);
-        return 10;
-    }
+    auto file = openScene(argv[0]);
+    if (file->read != ReadStatus::Ok)
+        return reportRefusal(*file);
     std::string error;
-    if (!extractScene(bytes, argv[1], error)) {
+    if (!extractScene(file->bytes, argv[1], error)) {
         std::fprintf(stderr, "slftool: %s: %s\n", argv[0], error.c_str());
         return 1;
     }

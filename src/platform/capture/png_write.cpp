@@ -6,10 +6,12 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "platform/pc/picture.h"
+
 namespace {
 
 bool writePng(const char* path, int width, int height, int colorType, const uint8_t* rows,
-              int rowBytes, const uint8_t* palette8) {
+              int rowBytes, const uint8_t* palette8, int level) {
     FILE* f = std::fopen(path, "wb");
     if (!f)
         return false;
@@ -28,6 +30,10 @@ bool writePng(const char* path, int width, int height, int colorType, const uint
     png_init_io(png, f);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (level != capture::SmallPng) {
+        png_set_compression_level(png, level);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE); // palette rows gain little
+    }
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
         png_color colors[256];
         for (int i = 0; i < 256; ++i)
@@ -47,19 +53,17 @@ bool writePng(const char* path, int width, int height, int colorType, const uint
 namespace capture {
 
 bool writeRgbPng(const char* path, int width, int height, const uint8_t* rgb) {
-    return writePng(path, width, height, PNG_COLOR_TYPE_RGB, rgb, width * 3, nullptr);
+    return writePng(path, width, height, PNG_COLOR_TYPE_RGB, rgb, width * 3, nullptr, SmallPng);
 }
 
 bool writeIndexedPng(const char* path, int width, int height, const uint8_t* pixels,
-                     const uint8_t* palette8) {
-    return writePng(path, width, height, PNG_COLOR_TYPE_PALETTE, pixels, width, palette8);
+                     const uint8_t* palette8, int level) {
+    return writePng(path, width, height, PNG_COLOR_TYPE_PALETTE, pixels, width, palette8, level);
 }
 
 void palette6To8(const uint8_t* palette6, uint8_t* palette8) {
-    for (int i = 0; i < 768; ++i) {
-        uint8_t v = palette6[i] & 63;
-        palette8[i] = uint8_t(v << 2 | v >> 4);
-    }
+    for (int i = 0; i < 768; ++i)
+        palette8[i] = pc::dacTo8(palette6[i]);
 }
 
 bool readIndexedPng(const char* path, uint8_t* pixels, int maxPixels, int* width, int* height,

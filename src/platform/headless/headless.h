@@ -15,7 +15,7 @@ struct Snap {
 
 struct Options {
     uint64_t untilMicros = UINT64_MAX; // the window is closed at this virtual time
-    std::vector<Snap> snaps;           // the presented picture at these times, as RGB PNGs
+    std::vector<Snap> snaps;           // the presented picture at these times, as PNGs
     std::string framesDir;             // every presented picture that differs from the last
 };
 

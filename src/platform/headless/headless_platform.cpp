@@ -7,7 +7,9 @@
 
 #include "platform/capture/png_write.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_outputs.h"
 #include "platform/headless/headless_script.h"
+#include "platform/headless/headless_signals.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/picture.h"
 
@@ -23,9 +25,9 @@ struct Backend {
     std::vector<ScriptByte> script;
     size_t scriptNext = 0;
     bool closeScripted = false; // the script ends with the window closed at its time
-    pc::VideoState shown = {}; // what the last refresh showed, kept while a snap waits for it
-    uint8_t picture[platform::ScreenBytes * 3] = {};
-    uint8_t lastFrame[platform::ScreenBytes * 3] = {};
+    pc::VideoState shown = {};  // what the last refresh showed, kept while a snap waits for it
+    pc::IndexedPicture picture = {};
+    pc::IndexedPicture lastFrame = {};
     bool haveLastFrame = false;
     size_t snapNext = 0;
     int frames = 0;
@@ -48,10 +50,12 @@ void deliverScriptUpTo(uint64_t t) {
 void writeSnapsBefore(uint64_t t) {
     auto& snaps = state->options.snaps;
     if (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t)
-        pc::renderPicture(state->shown, state->picture);
+        pc::renderIndexedPicture(state->shown, state->picture);
     while (state->snapNext < snaps.size() && snaps[state->snapNext].micros < t) {
-        capture::writeRgbPng(snaps[state->snapNext].path.c_str(), platform::ScreenWidth,
-                             platform::ScreenHeight, state->picture);
+        if (!capture::writeIndexedPng(snaps[state->snapNext].path.c_str(), platform::ScreenWidth,
+                                      platform::ScreenHeight, state->picture.indices,
+                                      state->picture.palette8, capture::FastPng))
+            headless::outputFailed(snaps[state->snapNext].path);
         ++state->snapNext;
     }
 }
@@ -130,7 +134,7 @@ void close() {
 
 void poll(uint64_t now) {
     deliverScriptUpTo(now);
-    if (now >= state->options.untilMicros)
+    if (now >= state->options.untilMicros || headless::stopSignal() != 0)
         pc::requestQuit();
 }
 
@@ -153,21 +157,23 @@ uint64_t waitUntil(uint64_t now, uint64_t t, bool waitingForKey) {
 void present(const pc::VideoState& video, uint64_t micros) {
     writeSnapsBefore(micros);
     // Pictures are only made when somebody will look at them: most runs of the tests want none,
-    // and turning the screen into RGB at every refresh would be most of a run's time.
+    // and turning the screen into a picture at every refresh would be most of a run's time.
     if (state->snapNext < state->options.snaps.size())
         std::memcpy(&state->shown, &video, sizeof video);
     if (state->options.framesDir.empty())
         return;
-    pc::renderPicture(video, state->picture);
-    if (state->haveLastFrame &&
-        std::memcmp(state->lastFrame, state->picture, sizeof state->picture) == 0)
+    pc::renderIndexedPicture(video, state->picture);
+    if (state->haveLastFrame && pc::looksTheSame(state->lastFrame, state->picture))
         return;
-    std::memcpy(state->lastFrame, state->picture, sizeof state->picture);
+    state->lastFrame = state->picture;
     state->haveLastFrame = true;
     char path[4096];
     std::snprintf(path, sizeof path, "%s/%06d-%llu.png", state->options.framesDir.c_str(),
                   state->frames, static_cast<unsigned long long>(micros / 1000));
-    capture::writeRgbPng(path, platform::ScreenWidth, platform::ScreenHeight, state->picture);
+    if (!capture::writeIndexedPng(path, platform::ScreenWidth, platform::ScreenHeight,
+                                  state->picture.indices, state->picture.palette8,
+                                  capture::FastPng))
+        headless::outputFailed(path);
     ++state->frames;
 }
 

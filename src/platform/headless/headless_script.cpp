@@ -55,15 +55,26 @@ void sendKey(const NamedKey& key, bool down, std::vector<uint8_t>& out) {
     out.push_back(down ? key.code : uint8_t(key.code | 0x80));
 }
 
-// Milliseconds, with up to three decimals for the microseconds ("1500" or "1500.25").
+std::string lowerCase(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+} // namespace
+
+namespace headless {
+
 bool parseMillis(const std::string& text, uint64_t& micros) {
     uint64_t whole = 0, fraction = 0;
     size_t i = 0;
     int digits = 0;
+    const uint64_t maxWhole = MaxScriptMicros / 1000;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-        if (whole > UINT64_MAX / 10000)
-            return false;
         whole = whole * 10 + uint64_t(text[i] - '0');
+        if (whole > maxWhole)
+            return false; // checked at every digit, so it never wraps
     }
     if (digits == 0)
         return false;
@@ -76,19 +87,8 @@ bool parseMillis(const std::string& text, uint64_t& micros) {
             fraction *= 10;
     }
     micros = whole * 1000 + fraction;
-    return i == text.size();
+    return i == text.size() && micros <= MaxScriptMicros;
 }
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return s;
-}
-
-} // namespace
-
-namespace headless {
 
 bool keyBytes(const std::string& rawName, bool down, std::vector<uint8_t>& out) {
     std::string name = lowerCase(rawName);
@@ -114,10 +114,12 @@ bool keyBytes(const std::string& rawName, bool down, std::vector<uint8_t>& out) 
     return true;
 }
 
-bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std::string& error) {
+bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std::string& error,
+                    std::vector<std::string>* warnings) {
     std::istringstream lines(text);
     std::string line;
-    int number = 0;
+    int number = 0, previousLine = 0;
+    uint64_t previous = 0;
     std::vector<ScriptByteAt> bytes;
     while (std::getline(lines, line)) {
         ++number;
@@ -131,8 +133,18 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std
         uint64_t micros = 0;
         char* end = nullptr;
         if (!parseMillis(ms, micros) || !(words >> verb >> key) || (words >> extra)) {
-            error = "line " + std::to_string(number) + ": expected \"MS down|up|type KEY\"";
+            error = "line " + std::to_string(number) +
+                    ": expected \"MS down|up|type KEY\" with MS in milliseconds up to " +
+                    std::to_string(MaxScriptMicros / 1000);
             return false;
+        }
+        if (micros < previous && warnings)
+            warnings->push_back("line " + std::to_string(number) + ": " + ms +
+                                " ms comes before line " + std::to_string(previousLine) +
+                                "'s time; the events are played in time order");
+        if (micros >= previous) {
+            previous = micros;
+            previousLine = number;
         }
         std::vector<uint8_t> sent;
         bool ok = true;

@@ -22,9 +22,19 @@ struct ScriptByteAt {
 // is not known.
 bool keyBytes(const std::string& name, bool down, std::vector<uint8_t>& out);
 
+// The latest virtual time a script, --until or --snap may name: far beyond any run, and far
+// enough below 2^64 microseconds that no sum of the clock's steps wraps.
+constexpr uint64_t MaxScriptMicros = uint64_t(1) << 62;
+
+// Milliseconds with up to three decimals ("1500", "1500.25"), as microseconds: the one number
+// form of the key script, --until and --snap. False for anything else or above MaxScriptMicros.
+bool parseMillis(const std::string& text, uint64_t& micros);
+
 // Parses a whole script into bytes in time order (events at the same time keep the script's
-// order). On a bad line returns false with a message naming the line.
-bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std::string& error);
+// order). On a bad line returns false with a message naming the line. A line earlier than the one
+// before it is sorted into place, and noted in warnings when given.
+bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std::string& error,
+                    std::vector<std::string>* warnings = nullptr);
 
 // Parses the script and hands its bytes to the backend (addScriptByte).
 bool loadKeyScript(const std::string& text, std::string& error);

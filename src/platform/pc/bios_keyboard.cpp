@@ -8,6 +8,7 @@
 // Caps Lock turns the letters to their other case.
 #include <cstring>
 
+#include "platform/pc/bios_keyboard.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
 
@@ -52,6 +53,19 @@ bool isLetterScan(uint8_t s) {
 } // namespace
 
 namespace pc {
+
+bool biosKeyFor(char c, uint8_t& scan, bool& shift) {
+    if (c < 0x20 || c > 0x7E)
+        return false;
+    for (int code = 0x02; code < 0x3A; ++code) {
+        if (lowerChars[code] == c || upperChars[code] == c) {
+            scan = uint8_t(code);
+            shift = lowerChars[code] != c;
+            return true;
+        }
+    }
+    return false;
+}
 
 void biosKeyboardReset() {
     std::memset(&bios, 0, sizeof bios);

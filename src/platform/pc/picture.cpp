@@ -53,4 +53,33 @@ void renderPictureArgb(const VideoState& video, uint32_t* argb) {
         argb[i] = colour[0];
 }
 
+void renderIndexedPicture(const VideoState& video, IndexedPicture& picture) {
+    if (video.mode != 0x13) {
+        std::memset(&picture, 0, sizeof picture);
+        return;
+    }
+    for (int i = 0; i < 768; ++i)
+        picture.palette8[i] = dacTo8(video.dac[i]);
+    int shift = (video.panning & 7) / 2;
+    std::memcpy(picture.indices, video.screen + shift, size_t(platform::ScreenBytes - shift));
+    std::memset(picture.indices + platform::ScreenBytes - shift, 0, size_t(shift));
+}
+
+bool looksTheSame(const IndexedPicture& a, const IndexedPicture& b) {
+    if (std::memcmp(a.indices, b.indices, sizeof a.indices) == 0 &&
+        std::memcmp(a.palette8, b.palette8, sizeof a.palette8) == 0)
+        return true;
+    // Different indices or colours can still show the same picture.
+    uint32_t colourA[256], colourB[256];
+    for (int c = 0; c < 256; ++c) {
+        const uint8_t *pa = &a.palette8[c * 3], *pb = &b.palette8[c * 3];
+        colourA[c] = uint32_t(pa[0]) << 16 | uint32_t(pa[1]) << 8 | pa[2];
+        colourB[c] = uint32_t(pb[0]) << 16 | uint32_t(pb[1]) << 8 | pb[2];
+    }
+    for (int i = 0; i < platform::ScreenBytes; ++i)
+        if (colourA[a.indices[i]] != colourB[b.indices[i]])
+            return false;
+    return true;
+}
+
 } // namespace pc

@@ -19,4 +19,14 @@ void renderPicture(const VideoState& video, uint8_t* rgb);
 // The same as 32-bit 0xAARRGGBB pixels.
 void renderPictureArgb(const VideoState& video, uint32_t* argb);
 
+// The same picture as palette indices and the 256 colours they show, in 8 bits: what an indexed
+// PNG holds, a third of the RGB bytes. In text mode every index is 0 and every colour black.
+struct IndexedPicture {
+    uint8_t indices[platform::ScreenBytes];
+    uint8_t palette8[768];
+};
+void renderIndexedPicture(const VideoState& video, IndexedPicture& picture);
+// Whether a player sees the same colour at every pixel of the two, whatever the indices.
+bool looksTheSame(const IndexedPicture& a, const IndexedPicture& b);
+
 } // namespace pc

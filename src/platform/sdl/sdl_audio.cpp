@@ -2,8 +2,10 @@
 //
 // The game thread timestamps every speaker write and drops it into a fixed lock-free ring; the
 // audio callback takes the writes out and renders them on the device's sample line, 12 ms behind
-// the game clock (with the device's own buffer of 5.3 ms, about 18 ms in all), following slow
-// drift without resampling (speaker_timebase.h). No device at all (no driver, no card): the game
+// the game clock (with the device's own buffer of 5.3 ms, about 18 ms in all; more when the sound
+// server runs the device with a longer period), following slow drift without resampling
+// (speaker_timebase.h). The sample line follows the wall clock as the pacer maps it onto the
+// game's virtual clock. No device at all (no driver, no card): the game
 // plays on in silence.
 #include <SDL.h>
 
@@ -70,7 +72,8 @@ void takeWritesBefore(uint64_t horizon) {
 void SDLCALL fill(void*, Uint8* stream, int bytes) {
     int16_t* out = reinterpret_cast<int16_t*>(stream);
     int count = bytes / 2;
-    pc::timeBaseFollow(audio->base, pc::pacerVirtualNow(), pc::synthNextSample(audio->synth));
+    pc::timeBaseFollow(audio->base, pc::pacerVirtualNow(), pc::synthNextSample(audio->synth),
+                       uint32_t(count));
     while (count > 0) {
         int n = count < SubBlock ? count : SubBlock;
         takeWritesBefore(pc::renderClockNeeded(audio->synth.renderer, n));
@@ -103,11 +106,11 @@ void audioOpen() {
     want.freq = pc::SampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 256; // 5.3 ms a callback
+    want.samples = 256; // 5.3 ms a callback, unless the device prefers its own period
     want.callback = fill;
     SDL_AudioSpec got;
     // SDL converts if the device wants another format: the speaker is always 48 kHz mono.
-    audio->device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    audio->device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (audio->device == 0)
         return; // no device: silent
     pc::speakerListen(onWrite);

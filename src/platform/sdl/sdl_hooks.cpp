@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/pc/machine.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_pad.h"
 #include "platform/sdl/sdl_pause.h"
@@ -78,6 +79,10 @@ bool featureEvent(const SDL_Event& e) {
             toggleTraining();
             redrawWindow();
         }
+        return true;
+    }
+    if (e.type == SDL_TEXTINPUT) {
+        textEvent(e.text);
         return true;
     }
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&

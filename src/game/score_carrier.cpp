@@ -1,0 +1,80 @@
+// score_carrier.cpp — finds image 16's record in fin.slf and checks that a save can rewrite it
+// without touching anything else of the file.
+#include "game/score_carrier.h"
+
+#include <cstdio>
+
+#include "game/results.h"
+#include "scene/scene_check.h"
+#include "scene/scene_format.h"
+
+namespace {
+
+ScoreCarrier refuse(ScoreCarrier c, CarrierState state, const char* why, unsigned long a = 0,
+                    unsigned long b = 0) {
+    c.state = state;
+    std::snprintf(c.problem, sizeof c.problem, why, a, b);
+    return c;
+}
+
+// The record of the Image at this offset, as file positions [from, to).
+void recordSpan(const uint8_t* bytes, const SceneLayout& l, uint32_t offset, uint64_t& from,
+                uint64_t& to) {
+    from = l.data + offset;
+    to = from + slf::ImageHeaderBytes +
+         uint64_t(slf::read16(bytes + from)) * slf::read16(bytes + from + 2);
+}
+
+} // namespace
+
+ScoreCarrier findScoreCarrier(const uint8_t* bytes, uint32_t length) {
+    ScoreCarrier c{CarrierState::Ok, 0, 0, 0, {}};
+    SceneLayout l = sceneLayout(bytes);
+    if (length < slf::HeaderBytes || l.end > length)
+        return refuse(c, CarrierState::Missing, "the file's tables cannot be read");
+    if (l.imageRecords <= uint32_t(ScoreImage))
+        return refuse(c, CarrierState::Missing, "there is no image 16 to carry the table");
+    uint32_t offset = slf::read32(bytes + l.imageTable + ScoreImage * slf::ImageEntryBytes +
+                                  slf::ImageEntryImage);
+    uint64_t from = 0, to = 0;
+    recordSpan(bytes, l, offset, from, to);
+    c.record = uint32_t(from);
+    c.recordLength = uint32_t(to - from);
+    c.table = uint32_t(from + slf::ImageHeaderBytes);
+    if (to - from - slf::ImageHeaderBytes < uint64_t(ScoreTableBytes))
+        return refuse(c, CarrierState::Missing, "image 16 has %lu pixels; the table needs 51",
+                      (unsigned long)(to - from - slf::ImageHeaderBytes));
+    uint64_t dataEnd = l.data + slf::read32(bytes + slf::DataLength);
+    if (to > dataEnd)
+        return refuse(c, CarrierState::Overlaps,
+                      "image 16 (the high-score table) ends at file offset %lu, past the data "
+                      "section's end at %lu: a save would overwrite the tables",
+                      (unsigned long)to, (unsigned long)dataEnd);
+    // Every other picture: sharing the very record is harmless, sharing some of its bytes is not.
+    auto clash = [&](uint32_t other) {
+        if (other == offset)
+            return false;
+        uint64_t a = 0, b = 0;
+        recordSpan(bytes, l, other, a, b);
+        return a < to && from < b;
+    };
+    for (uint32_t i = 0; i < l.imageRecords; ++i) {
+        uint32_t other =
+            slf::read32(bytes + l.imageTable + i * slf::ImageEntryBytes + slf::ImageEntryImage);
+        if (clash(other))
+            return refuse(c, CarrierState::Overlaps,
+                          "image 16 (the high-score table) overlaps image %lu: a save would "
+                          "change that picture",
+                          i);
+    }
+    for (uint32_t i = 0; i < l.placementRecords; ++i) {
+        uint32_t other =
+            slf::read32(bytes + l.placementTable + i * slf::PlacementBytes + slf::PlacementImage);
+        if (clash(other))
+            return refuse(c, CarrierState::Overlaps,
+                          "image 16 (the high-score table) overlaps the picture of placement "
+                          "%lu: a save would change that picture",
+                          i);
+    }
+    return c;
+}

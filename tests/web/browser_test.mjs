@@ -1,0 +1,341 @@
+// browser_test.mjs — the page played end to end in a real browser: Debian's chromium driven by
+// playwright-core (never a browser of its own), against the built folder served on 127.0.0.1.
+//
+// It presses keys through the title and the menu into a fight, checks that the canvas shows what
+// the headless runner shows at the same virtual time (replaying the page's own journal), wins the
+// fight with a fighter that watches the page's trace and holds the keys a player would, types a
+// name, checks that the page's whole session replays headless into the same fin.slf, reloads and
+// finds the saved row. It ends with "N passed, N failed". (The page's figures come from
+// bench/web/page_figures.mjs.)
+//
+// usage: node browser_test.mjs --site DIR --headless PROGRAM --data DIR [--shots DIR]
+//        [--chromium PATH]      (default: $CHROMIUM, else chromium on PATH)
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { SkipStatus, launchChromium, options, serve, waitFor } from './page_driver.mjs';
+import { readPng } from './png_read.mjs';
+
+// ---- checks ---------------------------------------------------------------------------------
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'PASS' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  return ok;
+}
+
+// ---- the headless runner as the reference ----------------------------------------------------
+
+function tempDataCopy(dataDir) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'shiftfight-web-'));
+  for (const f of ['start1.slf', 'start2.slf', 'drn.slf', 'rck.slf', 'brg.slf', 'fin.slf']) {
+    fs.copyFileSync(path.join(dataDir, f), path.join(dir, f));
+  }
+  return dir;
+}
+
+// Runs the page's journal headless; returns the picture shown at `micros` (a refresh time) and the
+// fin.slf the run left.
+function replay(o, journal, micros, untilMs) {
+  const dir = tempDataCopy(o.data);
+  const keys = path.join(dir, 'journal.txt');
+  fs.writeFileSync(keys, journal);
+  const args = ['--data', dir, '--keys', keys];
+  const snap = path.join(dir, 'snap.png');
+  if (micros !== undefined) args.push('--snap', `${Math.ceil(micros / 1000)}:${snap}`);
+  if (untilMs !== undefined) args.push('--until', String(untilMs));
+  const run = spawnSync(o.headless, args, { encoding: 'latin1', timeout: 120000 });
+  const result = { status: run.status, fin: fs.readFileSync(path.join(dir, 'fin.slf')) };
+  if (micros !== undefined && fs.existsSync(snap)) result.picture = readPng(fs.readFileSync(snap));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return result;
+}
+
+// The page's picture canvas, the virtual time it was presented at and the journal so far, all
+// read in one turn of the page, so they belong together.
+function pageSnapshot(page) {
+  return page.evaluate(() => {
+    const p = Module.webPage;
+    const pixels = p.pictureContext.getImageData(0, 0, 320, 200).data;
+    return { pixels: bytesToBase64(pixels), micros: p.presentedMicros,
+             journal: Module.UTF8ToString(Module._web_journal()) };
+  });
+}
+
+function differingPixels(a, picture) {
+  let n = 0;
+  for (let i = 0; i < 320 * 200; i++) {
+    if (a[4 * i] !== picture.rgba[4 * i] || a[4 * i + 1] !== picture.rgba[4 * i + 1] ||
+        a[4 * i + 2] !== picture.rgba[4 * i + 2]) n++;
+  }
+  return n;
+}
+
+async function comparePicture(name, page, o) {
+  const shot = await pageSnapshot(page);
+  const pixels = Buffer.from(shot.pixels, 'base64');
+  const run = replay(o, shot.journal, shot.micros, Math.ceil(shot.micros / 1000) + 100);
+  if (!run.picture) return check(name, false, `the runner wrote no picture (status ${run.status})`);
+  const differ = differingPixels(pixels, run.picture);
+  return check(name, differ === 0,
+    `${differ} of 64000 pixels differ from the runner's picture at ${shot.micros / 1000} ms`);
+}
+
+// ---- the player: keys through playwright, in order --------------------------------------------
+
+function makePlayer(page) {
+  let chain = Promise.resolve();
+  const act = (fn) => (chain = chain.then(fn).catch((e) => console.log('key error: ' + e.message)));
+  const s = {
+    lines: [], frames: 0, wins: 0, saved: null, exited: false, scrollSkipped: false,
+    menuDone: false, inFinale: false, nameTyped: false, left: false, space: false,
+    fighting: false, name: 'bob', settled: () => chain,
+  };
+  const number = (line, field) => {
+    const m = line.match(new RegExp(`"${field}": (-?\\d+)`));
+    return m ? Number(m[1]) : undefined;
+  };
+  s.onLine = (line, sequence) => {
+    s.lines.push(line);
+    if (line.startsWith('{"frame"')) {
+      s.frames++;
+      s.fighting = true;
+      const over = number(line, 'playerEnergy') === 0 || number(line, 'opponentEnergy') === 0;
+      // Strike from idle or guard and keep the key down until the strike lands; block the
+      // opponent's attacks (the fight bot of the headless tests, with a player's reaction time).
+      const wantLeft = !over && [9, 12, 0, 11].includes(sequence);
+      const wantSpace = !over && [4, 5].includes(sequence);
+      if (wantLeft !== s.left) {
+        s.left = wantLeft;
+        act(() => (wantLeft ? page.keyboard.down('ShiftLeft') : page.keyboard.up('ShiftLeft')));
+      }
+      if (wantSpace !== s.space) {
+        s.space = wantSpace;
+        act(() => (wantSpace ? page.keyboard.down('Space') : page.keyboard.up('Space')));
+      }
+      return;
+    }
+    const event = (line.match(/"event": "(\w+)"/) || [])[1];
+    if (event === 'music' && line.includes('true')) {
+      if (!s.scrollSkipped) {
+        s.scrollSkipped = true;
+        s.atTitle = true;
+      } else if (s.inFinale && !s.nameTyped) {
+        s.nameTyped = true;
+        act(async () => {
+          await new Promise((r) => setTimeout(r, 300));
+          await page.keyboard.type(s.name, { delay: 40 });
+          if (s.beforeEnter) await s.beforeEnter();
+          await page.keyboard.press('Enter');
+        });
+      }
+    } else if (event === 'sequence') {
+      const n = number(line, 'number');
+      if (!s.menuDone && n === 5) s.inMenu = true;
+      else if (s.inFinale && n >= 1 && n <= 3) {
+        s.inFinale = false;
+        act(() => page.keyboard.press('KeyN'));
+      }
+    } else if (event === 'scene' && line.includes('fin.slf')) {
+      s.wins++;
+      s.inFinale = true;
+      s.fighting = false;
+    } else if (event === 'scoreSaved') {
+      s.saved = line.includes('true');
+    } else if (event === 'exit') {
+      s.exited = true;
+    }
+  };
+  return s;
+}
+
+// ---- the run --------------------------------------------------------------------------------
+
+async function main() {
+  const o = options('browser_test', ['site', 'headless', 'data']);
+  o.site = path.resolve(o.site);
+  const browser = await launchChromium(o.chromium);
+  if (!browser) {
+    console.log('the browser test is skipped');
+    process.exit(SkipStatus);
+  }
+  const server = await serve(o.site);
+  const url = `http://127.0.0.1:${server.address().port}/index.html?trace`;
+  try {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 860 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    let player = makePlayer(page);
+    await page.exposeBinding('shiftfightLine', (source, line, sequence) => player.onLine(line, sequence));
+    await page.addInitScript(() => {
+      window.bytesToBase64 = (bytes) => {
+        let text = '';
+        for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+        return btoa(text);
+      };
+      window.onShiftfightTrace = (line) => {
+        const sequence = line.startsWith('{"frame"') ? Module._web_playerSequence() : -1;
+        window.shiftfightLine(line, sequence);
+      };
+    });
+    const shot = async (name) => {
+      if (!o.shots) return;
+      fs.mkdirSync(o.shots, { recursive: true });
+      await page.locator('#screen').screenshot({ path: path.join(o.shots, name) });
+    };
+
+    player.beforeEnter = async () => {
+      await page.waitForTimeout(300);
+      await shot('results.png');
+    };
+    await page.goto(url);
+    const gotPicture = await waitFor('the first picture',
+      () => page.evaluate(() => !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 20000);
+    check('the page shows a picture', gotPicture);
+    const layout = await page.evaluate(() => {
+      const r = document.getElementById('display').getBoundingClientRect();
+      return { w: r.width, h: r.height, title: document.title,
+               keys: document.body.textContent.includes('Left Shift'),
+               button: !!document.getElementById('fullscreen') };
+    });
+    check('the page has its title, the keys and a fullscreen button',
+      layout.title === 'shiftfight' && layout.keys && layout.button);
+    check('the picture is 4:3', Math.abs(layout.w / layout.h - 4 / 3) < 0.01, `${layout.w} x ${layout.h}`);
+
+    // The title, before any key: the runner's picture with no keys at the same virtual time.
+    await waitFor('the title', async () => player.scrollSkipped, 20000);
+    await page.waitForTimeout(500);
+    await comparePicture('the title matches the runner\'s picture', page, o);
+    await shot('title.png');
+
+    // Space skips the scroll; the menu waits.
+    await page.keyboard.press('Space');
+    check('the menu comes', await waitFor('the menu', async () => player.inMenu, 20000));
+    await page.waitForTimeout(1500);
+    await shot('menu.png');
+    const audio = await page.evaluate(() => ({
+      running: !!(Module.webAudio && Module.webAudio.context.state === 'running'),
+      callbacks: Module.webAudio ? Module.webAudio.callbacks : 0,
+    }));
+    check('the sound started with the first key', audio.running && audio.callbacks > 0,
+      `${audio.callbacks} callbacks`);
+
+    // F10 cycles the picture modes and comes back to sharp 4:3.
+    const modes = [];
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.press('F10');
+      modes.push(await page.evaluate(() => {
+        const d = document.getElementById('display');
+        const r = d.getBoundingClientRect();
+        return `${Module.webPage.mode}:${(r.width / r.height).toFixed(2)}:${d.classList.contains('pixelated')}`;
+      }));
+    }
+    check('F10 cycles integer 4:3, square pixels and sharp 4:3',
+      modes.join(' ') === '1:1.33:true 2:1.60:false 0:1.33:false', modes.join(' '));
+
+    // Into the fight against the first opponent.
+    await page.keyboard.press('Enter');
+    player.menuDone = true;
+    check('the fight starts', await waitFor('the fight', async () => player.frames > 0, 30000));
+    await waitFor('40 fight frames', async () => player.frames >= 40, 20000);
+    await comparePicture('the fight matches the runner\'s picture', page, o);
+    await shot('fight.png');
+
+    check('the fight is won', await waitFor('the win', async () => player.wins > 0, 120000));
+    check('the name is typed and the table saved',
+      await waitFor('the save', async () => player.saved !== null &&
+        (await page.evaluate(() => Module.webPage.saves)) > 0, 30000) && player.saved === true);
+    await waitFor('the menu again', async () => !player.inFinale, 30000);
+    await player.settled();
+    await page.waitForTimeout(1000);
+
+    // The page's whole session, replayed headless, leaves the same fin.slf.
+    const session = await page.evaluate(() => ({
+      journal: Module.UTF8ToString(Module._web_journal()),
+      fin: bytesToBase64(FS.readFile('/game/fin.slf')),
+    }));
+    const pageFin = Buffer.from(session.fin, 'base64');
+    const run = replay(o, session.journal);
+    const original = fs.readFileSync(path.join(o.data, 'fin.slf'));
+    const row = Buffer.from('BOB         ', 'latin1');
+    check('the session replays headless into the same fin.slf',
+      run.status === 0 && run.fin.equals(pageFin) && !pageFin.equals(original),
+      `status ${run.status}`);
+
+    // A reload finds the row in the table the game loads.
+    player = makePlayer(page);
+    await page.reload();
+    await waitFor('the game after the reload', () => page.evaluate(() =>
+      !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 20000);
+    const reloaded = await page.evaluate(() => new Promise((resolve) => {
+      const table = bytesToBase64(FS.readFile('/game/fin.slf'));
+      const open = indexedDB.open('shiftfight', 1);
+      open.onsuccess = () => {
+        const get = open.result.transaction('tables').objectStore('tables').get('fin.slf');
+        get.onsuccess = () => resolve({ table, generation: get.result ? get.result.generation : 0 });
+      };
+    }));
+    const loaded = Buffer.from(reloaded.table, 'base64');
+    check('after a reload the game loads the saved table, with the row',
+      loaded.equals(pageFin) && loaded.indexOf(row) >= 0 && original.indexOf(row) < 0 &&
+      reloaded.generation === 1, `generation ${reloaded.generation}`);
+
+    // Another page stores a table after this one loaded: this page's next save leaves it alone.
+    const other = await page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('shiftfight', 1);
+      open.onsuccess = () => {
+        const db = open.result;
+        const put = db.transaction('tables', 'readwrite');
+        put.objectStore('tables').put({ generation: 7, bytes: new Uint8Array([1, 2, 3]) }, 'fin.slf');
+        put.oncomplete = () => {
+          const before = Module.webPage.saveRefused;
+          // The game's kind of save: one write into the file it loaded.
+          const bytes = FS.readFile('/game/fin.slf');
+          const stream = FS.open('/game/fin.slf', 'r+');
+          FS.write(stream, bytes, 0, 1, 0);
+          FS.close(stream);
+          setTimeout(() => {
+            const get = db.transaction('tables').objectStore('tables').get('fin.slf');
+            get.onsuccess = () => resolve({ refused: Module.webPage.saveRefused - before,
+              generation: get.result.generation, length: get.result.bytes.length });
+          }, 500);
+        };
+      };
+    }));
+    check('a save leaves alone a table another page stored since this one loaded',
+      other.refused === 1 && other.generation === 7 && other.length === 3, JSON.stringify(other));
+
+    // Keys as the keyboard controller sends them: a grey key's make with E0h, its auto-repeat,
+    // its break; and FFh when the page loses the keyboard.
+    const journalLength = await page.evaluate(() => Module.UTF8ToString(Module._web_journal()).length);
+    await page.keyboard.down('ArrowDown');
+    await page.keyboard.down('ArrowDown');
+    await page.keyboard.up('ArrowDown');
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    let tail = '';
+    await waitFor('the keys in the journal', async () => {
+      const journal = await page.evaluate(() => Module.UTF8ToString(Module._web_journal()));
+      tail = journal.slice(journalLength).split('\n').filter((l) => l).map((l) => l.split(' ')[2]).join(' ');
+      return tail.split(' ').length >= 7;
+    }, 5000);
+    check('keys reach the game as make, repeat and break codes, and FFh on focus loss',
+      tail === 'e0 50 e0 50 e0 d0 ff', tail);
+    check('no errors on the page', errors.length === 0, errors.join('; '));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.log(`FAIL the browser test stopped: ${e.stack || e}`);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
