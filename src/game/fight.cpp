@@ -28,8 +28,7 @@ void setUpFight(int32_t& fightStartTicks) {
     installInputHandlers(&gameState.keys);
     gameState.inFight = true;
     std::memset(platform::screen(), 0, platform::ScreenBytes);
-    if (gameState.scene.imageCount > 18)
-        drawImage(sceneImage(gameState.scene, 18), 247, 11);
+    drawSceneImage(18, 247, 11);
     gameState.elapsedSeconds = 0;
     drawClock(sceneImageOrNone(gameState.scene, ClockDigitImage), 0);
     stopAllSequences(gameState.player, gameState.scene);

@@ -12,12 +12,6 @@
 
 const char* const opponentFiles[3] = {"drn.slf", "rck.slf", "brg.slf"};
 
-namespace {
-
-constexpr uint32_t ViewOffset = 33 * 320;
-
-} // namespace
-
 void playFrame() {
     if (!gameState.inFight) {
         // The next frame is due at the first tick after the last one; if a sound effect has
@@ -75,6 +69,10 @@ void drainKeys() {
 void loadGameScene(const char* file) {
     traceScene(file);
     loadScene(gameState.scene, gameState.sceneArea, file);
+}
+
+void drawSceneImage(int n, int16_t x, int16_t y) {
+    drawImage(sceneImageOrNone(gameState.scene, n), x, y);
 }
 
 void playEffect(uint8_t number) {
