@@ -325,6 +325,22 @@ async function main() {
     check('F10 cycles integer 4:3, square pixels and sharp 4:3',
       modes.join(' ') === '1:1.33:true 2:1.60:false 0:1.33:false', modes.join(' '));
 
+    // The fullscreen button fills the screen with the picture at 4:3; F11 leaves.
+    await page.click('#fullscreen');
+    await page.waitForTimeout(300);
+    const full = await page.evaluate(() => {
+      const r = document.getElementById('display').getBoundingClientRect();
+      return { id: document.fullscreenElement ? document.fullscreenElement.id : '',
+               w: r.width, h: r.height, sw: window.innerWidth, sh: window.innerHeight };
+    });
+    await page.keyboard.press('F11');
+    await page.waitForTimeout(300);
+    const left = await page.evaluate(() => !document.fullscreenElement);
+    check('the fullscreen button fills the screen at 4:3, and F11 leaves',
+      full.id === 'screen' && Math.abs(full.w / full.h - 4 / 3) < 0.01 &&
+      (Math.abs(full.w - full.sw) < 1 || Math.abs(full.h - full.sh) < 1) && left,
+      `${full.w} x ${full.h} on ${full.sw} x ${full.sh}`);
+
     // Into the fight against the first opponent.
     await page.keyboard.press('Enter');
     player.menuDone = true;
