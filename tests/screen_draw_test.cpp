@@ -82,7 +82,7 @@ TEST_F(ScreenDraw, TwoDigitsAndNames) {
     EXPECT_EQ(screen()[140 * 320 + 72], 0); // nothing behind the 12th letter
 }
 
-TEST_F(ScreenDraw, ASceneWithoutTheStripsDrawsNoTextButStillCutsTheName) {
+TEST_F(ScreenDraw, ImagesTheSceneLacksDrawNothingButTheNameIsStillCut) {
     auto s = loadBytes(buildScene(oneImageScene(4, 4, 1)));
     std::memset(screen(), 0xEE, platform::ScreenBytes);
     drawClock(sceneImageOrNone(*s->scene, 12), 754);
@@ -90,6 +90,8 @@ TEST_F(ScreenDraw, ASceneWithoutTheStripsDrawsNoTextButStillCutsTheName) {
     char name[16] = "abcdefghijklmno";
     drawName(sceneImageOrNone(*s->scene, 12), name, 0, 100);
     EXPECT_STREQ(name, "ABCDEFGHIJKL");
+    drawImage(sceneImageOrNone(*s->scene, 1), 0, 0);
+    drawCell(sceneImageOrNone(*s->scene, -1), 0, 0, 0, 6);
     for (uint32_t i = 0; i < platform::ScreenBytes; ++i)
         ASSERT_EQ(screen()[i], 0xEE) << i;
 }

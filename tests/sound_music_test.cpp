@@ -7,10 +7,10 @@
 #include "platform/headless/headless.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/speaker.h"
-#include "platform/pc/speaker_measure.h"
 #include "platform/pc/speaker_synth.h"
 #include "platform/platform.h"
 #include "sound/music.h"
+#include "support/speaker_measure.h"
 
 #include "support/speaker_writes.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/speaker_measure.h"
 #include "platform/platform.h"
+#include "support/speaker_measure.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/pc/speaker_kernel.h"
-#include "platform/pc/speaker_measure.h"
 #include "platform/pc/speaker_synth.h"
+#include "support/speaker_measure.h"
 
 namespace {
 

@@ -2,17 +2,13 @@
 #include "game/energy.h"
 
 #include "common/random.h"
+#include "game/flow.h"
 #include "game/game_state.h"
 #include "gfx/screen_draw.h"
 
 namespace {
 
 constexpr int16_t BarTop = 170;
-
-void drawSceneImage(int n, int16_t x, int16_t y) {
-    if (n < gameState.scene.imageCount)
-        drawImage(sceneImage(gameState.scene, n), x, y);
-}
 
 } // namespace
 

@@ -28,13 +28,10 @@ void setUpFight(int32_t& fightStartTicks) {
     installInputHandlers(&gameState.keys);
     gameState.inFight = true;
     std::memset(platform::screen(), 0, platform::ScreenBytes);
-    if (gameState.scene.imageCount > 18)
-        drawImage(sceneImage(gameState.scene, 18), 247, 11);
+    drawSceneImage(18, 247, 11);
     gameState.elapsedSeconds = 0;
     drawClock(sceneImageOrNone(gameState.scene, ClockDigitImage), 0);
     stopAllSequences(gameState.player, gameState.scene);
-    if (OpeningSequence < gameState.scene.sequenceCount)
-        traceSequence(OpeningSequence);
     startSequence(gameState.player, gameState.scene, OpeningSequence, 0, 0, 0);
     fightStartTicks = int32_t(platform::tickCount());
     std::memset(gameState.playerCells, 1, sizeof gameState.playerCells);
@@ -79,10 +76,8 @@ void fightFrame(int32_t fightStartTicks) {
 
     playFrame();
     if (input.action != -1) {
-        traceScreenEffect(input.action);
         playScreenEffect(gameState.scene.palette, input.action);
         if (input.action == RedFlash) {
-            traceScreenEffect(FadeBack);
             playScreenEffect(gameState.scene.palette, FadeBack);
         }
     }

@@ -12,12 +12,6 @@
 
 const char* const opponentFiles[3] = {"drn.slf", "rck.slf", "brg.slf"};
 
-namespace {
-
-constexpr uint32_t ViewOffset = 33 * 320;
-
-} // namespace
-
 void playFrame() {
     if (!gameState.inFight) {
         // The next frame is due at the first tick after the last one; if a sound effect has
@@ -39,7 +33,6 @@ void playSequence(int16_t number, int16_t dy) {
     stopAllSequences(gameState.player, scene);
     if (number < 0 || number >= scene.sequenceCount)
         return;
-    traceSequence(number);
     startSequence(gameState.player, scene, number, 0, dy, 0);
     // A sequence without frames never ends by itself: stop it rather than wait forever.
     if (scene.frameCount[number] <= 0) {
@@ -78,9 +71,11 @@ void loadGameScene(const char* file) {
     loadScene(gameState.scene, gameState.sceneArea, file);
 }
 
+void drawSceneImage(int n, int16_t x, int16_t y) {
+    drawImage(sceneImageOrNone(gameState.scene, n), x, y);
+}
+
 void playEffect(uint8_t number) {
-    if (gameState.soundEffectsOff == 0 && number >= 1 && number <= 13)
-        traceEffect(number);
     playSoundEffect(gameState.soundEffectsOff, number);
 }
 

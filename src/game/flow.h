@@ -24,6 +24,8 @@ void startTune();
 void drainKeys();
 // Loads a scene file into the scene area; a bad file ends the program with "read error".
 void loadGameScene(const char* file);
+// Image n of the loaded scene onto the screen at (x, y); nothing when the scene has no image n.
+void drawSceneImage(int n, int16_t x, int16_t y);
 // A sound effect, unless they are switched off.
 void playEffect(uint8_t number);
 // What every way out does, whether the program ends in order, on a fatal error or because the

@@ -129,8 +129,6 @@ void knock(EnergySide side, KnockList* knocks) {
 void applyOutcome(const RuleInput& input, KnockList* knocks) {
     if (input.nextSequence != -1) {
         stopAllSequences(gameState.player, gameState.scene);
-        if (input.nextSequence < gameState.scene.sequenceCount)
-            traceSequence(input.nextSequence);
         startSequence(gameState.player, gameState.scene, input.nextSequence, 0, 0, 0);
     }
     if (input.action == HitPlayer) {

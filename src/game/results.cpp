@@ -20,7 +20,6 @@ constexpr int CursorImage = 15;
 constexpr int DigitImage = 11;  // 6-pixel digits
 constexpr int LetterImage = 12; // 6-pixel letters
 constexpr int16_t againSequences[3] = {1, 2, 3};
-constexpr uint32_t ViewOffset = 33 * 320;
 constexpr int16_t NameRow = 110;
 constexpr uint32_t BlinkMillis = 400;
 
@@ -54,11 +53,6 @@ void blinkWait() {
         platform::waitForInterrupt(!platform::keyWaiting());
     }
     platform::waitUntilMicros(end);
-}
-
-void drawSceneImage(int n, int16_t x, int16_t y) {
-    if (n < gameState.scene.imageCount)
-        drawImage(sceneImage(gameState.scene, n), x, y);
 }
 
 } // namespace

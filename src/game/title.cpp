@@ -18,11 +18,6 @@ constexpr uint8_t ScanUp = 72;
 constexpr uint8_t ScanDown = 80;
 constexpr int16_t InformationEntry = 3;
 
-void drawSceneImage(int n, int16_t x, int16_t y) {
-    if (n < gameState.scene.imageCount)
-        drawImage(sceneImage(gameState.scene, n), x, y);
-}
-
 void opening() {
     // Twenty strips down the screen, each with a chirp that lasts until the next tick.
     for (int16_t j = 0; j < 20; ++j) {

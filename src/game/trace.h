@@ -1,21 +1,10 @@
-// trace.h — an optional record of what the game did, one JSON object a line: every fight frame
-// once its rules have been applied, and every flow event (scenes, sequences, the tune, sound and
-// screen effects, the saved table, the exit). The window program leaves it off; the headless
-// runner turns it on to let tests and curious players check a run.
+// trace.h — the fight frames of the trace: one line a frame, once its rules have been applied.
+// The hooks and the flow events are in common/trace.h.
 #pragma once
 
 #include <cstdint>
 
-struct TraceHooks {
-    void (*writeLine)(const char* line); // null: no trace
-    uint64_t (*clockMicros)();           // the clock to stamp lines with, read without waiting
-};
-
-extern TraceHooks traceHooks;
-
-inline bool tracing() {
-    return traceHooks.writeLine != nullptr;
-}
+#include "common/trace.h"
 
 // One fight frame, as the rules saw and left it.
 struct FrameTrace {
@@ -31,10 +20,3 @@ struct FrameTrace {
 };
 
 void traceFrame(const FrameTrace& f);
-void traceScene(const char* file);
-void traceSequence(int16_t number);
-void traceMusic(bool on);
-void traceEffect(int16_t number);
-void traceScreenEffect(int16_t number);
-void traceScoreSaved(bool ok);
-void traceExit(int status);

@@ -34,10 +34,14 @@ void twoDigits(int32_t value, char out[2]) {
 } // namespace
 
 void drawImage(Image image, int16_t x, int16_t y) {
+    if (!image.record)
+        return;
     blitOpaque(image.pixels(), image.width(), image.width(), image.height(), x, y);
 }
 
 void drawCell(Image strip, int16_t x, int16_t y, int16_t cell, int16_t cellWidth) {
+    if (!strip.record)
+        return;
     int32_t w = strip.width();
     int32_t from = int32_t(cell) * cellWidth;
     if (cell < 0 || cellWidth <= 0 || from >= w)
@@ -47,8 +51,6 @@ void drawCell(Image strip, int16_t x, int16_t y, int16_t cell, int16_t cellWidth
 }
 
 void drawClock(Image digits, int32_t seconds) {
-    if (!digits.record)
-        return;
     char mm[2], ss[2];
     twoDigits(seconds / 60, mm);
     twoDigits(seconds % 60, ss);
@@ -59,8 +61,6 @@ void drawClock(Image digits, int32_t seconds) {
 }
 
 void drawTwoDigits(Image digits, int16_t value, int16_t x, int16_t y) {
-    if (!digits.record)
-        return;
     char field[2];
     twoDigits(value, field);
     drawCell(digits, x, y, int16_t(field[0] - '0'), 6);
@@ -72,8 +72,6 @@ void drawName(Image letters, char* text, int16_t x, int16_t y) {
     for (int i = 0; text[i]; ++i)
         if (text[i] >= 'a' && text[i] <= 'z')
             text[i] = char(text[i] - 'a' + 'A');
-    if (!letters.record)
-        return;
     for (int i = 0; text[i]; ++i) {
         int16_t cell = text[i] >= 'A' && text[i] <= 'Z' ? int16_t(text[i] - 64) : 0;
         drawCell(letters, int16_t(x + 6 * i), y, cell, 6);

@@ -10,7 +10,7 @@
 void drawImage(Image image, int16_t x, int16_t y);
 // Copies the cellWidth columns of cell `cell` of every row of the strip to (x, y) on down.
 void drawCell(Image strip, int16_t x, int16_t y, int16_t cell, int16_t cellWidth);
-// The glyph text below draws nothing when its strip is none (a null record).
+// Every blit here draws nothing for an Image that is none (a null record).
 // The fight clock from a strip of 10-pixel digits: mm and ss at x = 272, 283, 299, 310, y = 2.
 void drawClock(Image digits, int32_t seconds);
 // Two digits from a strip of 6-pixel digits: tens at x, units at x + 7.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/trace.h"
 #include "platform/platform.h"
 
 uint8_t workingPalette[768];
@@ -78,6 +79,8 @@ void fadeBack(const uint8_t* scenePalette, int step) {
 }
 
 void playScreenEffect(const uint8_t* scenePalette, int16_t number) {
+    if (number >= FadeOutIn && number <= FadeBack)
+        traceScreenEffect(number);
     switch (number) {
     case FadeOutIn:
         fadeOut(scenePalette);

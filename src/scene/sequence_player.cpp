@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/trace.h"
 #include "gfx/sprite_blit.h"
 
 void startSequence(SequencePlayer& player, Scene& scene, int16_t number, int16_t offsetX,
@@ -13,6 +14,7 @@ void startSequence(SequencePlayer& player, Scene& scene, int16_t number, int16_t
         return; // running: its entry keeps its offsets
     if (player.activeCount >= ActiveSlots)
         return; // a fifth sequence has no slot; the game never lists more than one
+    traceSequence(number);
     player.activeList[player.activeCount] = ActiveSequence{number, offsetX, offsetY, offsetDepth};
     ++player.activeCount;
     scene.currentFrame[number] = 0;

@@ -2,12 +2,13 @@
 // the game's one random generator and a little 16-bit arithmetic.
 //
 // Effects 1 and 2 set whole tones and wait whole milliseconds. Effects 3 to 13 drive the speaker
-// directly, one divisor per step, with the steps at a fixed pace of one every 20 microseconds: on
-// the original machine they ran as fast as it allowed, and this pace keeps the longest effect
-// (10 ticks, about 27,500 steps) well inside the 32,766 steps its counter can take.
+// directly, one divisor per step, with the steps at a fixed pace of one every 20 microseconds, so
+// that they sound the same on every machine; this pace keeps the longest effect (10 ticks, about
+// 27,500 steps) well inside the 32,766 steps its counter can take.
 #include "sound/sound_effects.h"
 
 #include "common/random.h"
+#include "common/trace.h"
 #include "platform/platform.h"
 
 namespace {
@@ -142,6 +143,8 @@ void chirp(int16_t a) {
 void playSoundEffect(int16_t effectsOff, uint8_t number) {
     if (effectsOff != 0)
         return;
+    if (number >= 1 && number <= 13)
+        traceEffect(number);
     switch (number) {
     case 1:
         risingJitter();

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/pc/machine.h"
@@ -44,26 +45,33 @@ TEST_F(WindowTest, PauseStopsTheClockAndBreaksHeldKeysOnResuming) {
     ASSERT_TRUE(sdl::paused());
     uint32_t ticksAtPause = ticks;
     uint64_t timeAtPause = pc::machineMicros();
-    pushKey(SDL_SCANCODE_SPACE, false); // let go during the pause
-    idle(400);                          // longer than seven ticks
-    pushKey(SDL_SCANCODE_F12, true);    // a screenshot does not end it
-    pushKey(SDL_SCANCODE_F12, false);
+    uint32_t wallAtPause = SDL_GetTicks();
+    // The player, meanwhile: lets go of Space, takes a screenshot (which does not end the
+    // pause), and half a second later presses A, which ends it and is not passed on.
+    uint32_t id = SDL_GetWindowID(window());
+    std::thread player([id] {
+        SDL_Delay(100);
+        pushKeyTo(id, SDL_SCANCODE_SPACE, false);
+        SDL_Delay(100);
+        pushKeyTo(id, SDL_SCANCODE_F12, true);
+        pushKeyTo(id, SDL_SCANCODE_F12, false);
+        SDL_Delay(300);
+        pushKeyTo(id, SDL_SCANCODE_A, true);
+        pushKeyTo(id, SDL_SCANCODE_A, false);
+    });
     testing::internal::CaptureStderr();
-    idle(20);
+    platform::waitMillis(50); // the game waits 50 ms of its time: they pass only after the pause
     testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(sdl::paused());
-    EXPECT_EQ(ticks, ticksAtPause) << "no tick while paused";
-    EXPECT_EQ(pc::machineMicros(), timeAtPause);
-    EXPECT_TRUE(sdltest::recorded().empty()) << "nothing reaches the game while paused";
-
-    pushKey(SDL_SCANCODE_A, true); // any key goes on, and is not passed on
-    pushKey(SDL_SCANCODE_A, false);
-    idle(20);
+    uint32_t wallWaited = SDL_GetTicks() - wallAtPause;
+    player.join();
     EXPECT_FALSE(sdl::paused());
-    // Space, let go in the pause, is broken now; Left Shift is still held.
+    EXPECT_GE(wallWaited, 480u) << "the game's wait did not end during the pause";
+    EXPECT_LT(pc::machineMicros() - timeAtPause, 100000u) << "its clock stood meanwhile";
+    EXPECT_LE(ticks - ticksAtPause, 1u) << "no more ticks than 50 ms hold";
+    // Space, let go in the pause, is broken on resuming; Left Shift is still held; A is nobody's.
     EXPECT_EQ(take(), (std::vector<uint8_t>{0xB9}));
     pump(200);
-    EXPECT_GT(ticks, ticksAtPause) << "ticks run again";
+    EXPECT_GT(ticks, ticksAtPause + 1) << "ticks run again";
     pushKey(SDL_SCANCODE_LSHIFT, false);
     EXPECT_EQ(take(), (std::vector<uint8_t>{0xAA}));
 }

@@ -5,72 +5,18 @@
 // the headless runner shows at the same virtual time (replaying the page's own journal), wins the
 // fight with a fighter that watches the page's trace and holds the keys a player would, types a
 // name, checks that the page's whole session replays headless into the same fin.slf, reloads and
-// finds the saved row. It prints the page's figures (sizes, time to the first picture, CPU use in
-// the menu, audio latency) and ends with "N passed, N failed".
+// finds the saved row. It ends with "N passed, N failed". (The page's figures come from
+// bench/web/page_figures.mjs.)
 //
 // usage: node browser_test.mjs --site DIR --headless PROGRAM --data DIR [--shots DIR]
 //        [--chromium PATH]      (default: $CHROMIUM, else chromium on PATH)
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
+import { SkipStatus, launchChromium, options, serve, waitFor } from './page_driver.mjs';
 import { readPng } from './png_read.mjs';
-
-const SkipStatus = 77; // ctest's "skipped"
-
-function options() {
-  const o = { shots: '' };
-  const argv = process.argv.slice(2);
-  for (let i = 0; i + 1 < argv.length; i += 2) o[argv[i].replace(/^--/, '')] = argv[i + 1];
-  for (const need of ['site', 'headless', 'data']) {
-    if (!o[need]) {
-      console.error(`browser_test: --${need} is needed`);
-      process.exit(2);
-    }
-  }
-  return o;
-}
-
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of names) {
-      const p = path.join(dir, name);
-      try {
-        fs.accessSync(p, fs.constants.X_OK);
-        return p;
-      } catch {}
-    }
-  }
-  return '';
-}
-
-// ---- a static server for the folder, on loopback only --------------------------------------
-
-const mimeTypes = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
-function serve(root) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': mimeTypes[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store',
-    });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // ---- checks ---------------------------------------------------------------------------------
 
@@ -80,19 +26,6 @@ function check(name, ok, detail = '') {
   else failed++;
   console.log(`${ok ? 'PASS' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
   return ok;
-}
-function figure(name, value) {
-  console.log(`figure: ${name}: ${value}`);
-}
-
-async function waitFor(what, condition, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    if (await condition()) return true;
-    await new Promise((r) => setTimeout(r, 20));
-  }
-  console.log(`(timed out after ${timeoutMs} ms waiting for ${what})`);
-  return false;
 }
 
 // ---- the headless runner as the reference ----------------------------------------------------
@@ -223,38 +156,15 @@ function makePlayer(page) {
 // ---- the run --------------------------------------------------------------------------------
 
 async function main() {
-  const o = options();
+  const o = options('browser_test', ['site', 'headless', 'data']);
   o.site = path.resolve(o.site);
-  const chromiumPath = o.chromium || process.env.CHROMIUM ||
-    findOnPath(['chromium', 'chromium-browser', 'google-chrome']);
-  let chromium;
-  try {
-    ({ chromium } = await import('playwright-core'));
-  } catch {
-    console.log('playwright-core is not installed (npm install in tests/web): skipped');
+  const browser = await launchChromium(o.chromium);
+  if (!browser) {
+    console.log('the browser test is skipped');
     process.exit(SkipStatus);
   }
-  if (!chromiumPath) {
-    console.log('no chromium on PATH: skipped');
-    process.exit(SkipStatus);
-  }
-  const started = Date.now();
-
-  // The folder's sizes, as a static server sends them, plain and gzipped.
-  for (const f of ['index.wasm', 'index.data', 'index.js', 'index.html']) {
-    const bytes = fs.readFileSync(path.join(o.site, f));
-    figure(`${f} size`, `${bytes.length} bytes, ${zlib.gzipSync(bytes, { level: 9 }).length} gzipped`);
-  }
-
   const server = await serve(o.site);
   const url = `http://127.0.0.1:${server.address().port}/index.html?trace`;
-  // playwright passes --no-sandbox itself; these keep chromium off the network.
-  const browser = await chromium.launch({
-    executablePath: chromiumPath, headless: true,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-quic',
-      '--autoplay-policy=no-user-gesture-required'],
-  });
   try {
     const context = await browser.newContext({ viewport: { width: 1000, height: 860 } });
     const page = await context.newPage();
@@ -287,7 +197,6 @@ async function main() {
     const gotPicture = await waitFor('the first picture',
       () => page.evaluate(() => !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 20000);
     check('the page shows a picture', gotPicture);
-    figure('page load to first picture', `${(await page.evaluate(() => Module.webPage.firstPictureMillis)).toFixed(0)} ms`);
     const layout = await page.evaluate(() => {
       const r = document.getElementById('display').getBoundingClientRect();
       return { w: r.width, h: r.height, title: document.title,
@@ -309,26 +218,12 @@ async function main() {
     check('the menu comes', await waitFor('the menu', async () => player.inMenu, 20000));
     await page.waitForTimeout(1500);
     await shot('menu.png');
-    // The page's main thread, standing in the menu: share of the wall clock it was busy.
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
-      .find((m) => m.name === 'TaskDuration').value;
-    const b0 = await busy(), t0 = Date.now();
-    await page.waitForTimeout(5000);
-    const b1 = await busy(), t1 = Date.now();
-    figure('main thread busy standing in the menu', `${(100 * (b1 - b0) / ((t1 - t0) / 1000)).toFixed(1)} %`);
     const audio = await page.evaluate(() => ({
       running: !!(Module.webAudio && Module.webAudio.context.state === 'running'),
       callbacks: Module.webAudio ? Module.webAudio.callbacks : 0,
-      latency: Module._web_audioLatencyMillis(),
-      base: Module.webAudio ? Module.webAudio.context.baseLatency : 0,
-      output: Module.webAudio ? Module.webAudio.context.outputLatency : 0,
     }));
     check('the sound started with the first key', audio.running && audio.callbacks > 0,
       `${audio.callbacks} callbacks`);
-    figure('audio latency (speaker write to output)', `${audio.latency.toFixed(1)} ms, of which ` +
-      `${(1000 * audio.base).toFixed(1)} ms the browser's and ${(1000 * audio.output).toFixed(1)} ms the device's`);
 
     // F10 cycles the picture modes and comes back to sharp 4:3.
     const modes = [];
@@ -390,6 +285,31 @@ async function main() {
       loaded.equals(pageFin) && loaded.indexOf(row) >= 0 && original.indexOf(row) < 0 &&
       reloaded.generation === 1, `generation ${reloaded.generation}`);
 
+    // Another page stores a table after this one loaded: this page's next save leaves it alone.
+    const other = await page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('shiftfight', 1);
+      open.onsuccess = () => {
+        const db = open.result;
+        const put = db.transaction('tables', 'readwrite');
+        put.objectStore('tables').put({ generation: 7, bytes: new Uint8Array([1, 2, 3]) }, 'fin.slf');
+        put.oncomplete = () => {
+          const before = Module.webPage.saveRefused;
+          // The game's kind of save: one write into the file it loaded.
+          const bytes = FS.readFile('/game/fin.slf');
+          const stream = FS.open('/game/fin.slf', 'r+');
+          FS.write(stream, bytes, 0, 1, 0);
+          FS.close(stream);
+          setTimeout(() => {
+            const get = db.transaction('tables').objectStore('tables').get('fin.slf');
+            get.onsuccess = () => resolve({ refused: Module.webPage.saveRefused - before,
+              generation: get.result.generation, length: get.result.bytes.length });
+          }, 500);
+        };
+      };
+    }));
+    check('a save leaves alone a table another page stored since this one loaded',
+      other.refused === 1 && other.generation === 7 && other.length === 3, JSON.stringify(other));
+
     // Keys as the keyboard controller sends them: a grey key's make with E0h, its auto-repeat,
     // its break; and FFh when the page loses the keyboard.
     const journalLength = await page.evaluate(() => Module.UTF8ToString(Module._web_journal()).length);
@@ -410,7 +330,6 @@ async function main() {
     await browser.close();
     server.close();
   }
-  figure('browser test time', `${((Date.now() - started) / 1000).toFixed(1)} s`);
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }

@@ -12,11 +12,11 @@ namespace gen {
 enum Ramp : uint8_t {
     Grey = 0, // 0 black, 1 outline, up to white
     Skin = 16,
-    Blue = 32, // the hero's cloth
+    Blue = 32, // Renn's cloth (the player)
     Red = 48,
-    Orange = 64, // the nomad's robe
-    Olive = 80,  // the miner's cloth
-    Purple = 96, // the duelist's cloak
+    Orange = 64, // Daro's cloth
+    Olive = 80,  // Rokka's cloth
+    Purple = 96, // Briga's cloth
     Gold = 112,
     Sky = 128, // noon sky
     Sand = 144,

@@ -5,14 +5,13 @@
 #include <cstring>
 #include <memory>
 
+#include "gfx/sprite_blit.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
 #include "scene/sequence_player.h"
 #include "tools/slftool/commands.h"
 
 namespace {
-
-constexpr uint32_t ViewOffset = 33 * 320;
 
 int viewScene(const char* path) {
     std::unique_ptr<uint8_t[]> area(new uint8_t[slf::SceneAreaBytes]());
@@ -49,7 +48,7 @@ int viewScene(const char* path) {
         }
         uint32_t tick = platform::tickCount();
         stepSequences(player, *scene);
-        std::memcpy(platform::screen() + ViewOffset, work.get(), slf::BackgroundBytes);
+        std::memcpy(platform::screen() + ViewOffset, work.get(), WorkBytes);
         if (scene->currentFrame[current] == -1 || scene->frameCount[current] <= 0)
             restart = true; // loop the sequence
         while (platform::tickCount() == tick)

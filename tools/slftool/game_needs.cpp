@@ -1,20 +1,20 @@
 // game_needs.cpp — the per-file needs of the game, checked against a loaded scene.
 //
-// Pictures the game draws straight onto the screen are copied without clipping, so each must lie
-// wholly on the 320 x 200 screen wherever it is drawn; glyph strips must be wide enough for every
-// cell the game reads from them. Every sequence the game plays to its end must have frames, or the
-// game waits for that end for ever.
+// Pictures the game draws straight onto the screen are cut at its edges, so one that reaches past
+// them shows only in part: each must lie wholly on the 320 x 200 screen wherever it is drawn.
+// Glyph strips must be wide enough for every cell the game reads from them. Every sequence the
+// game plays to its end must have frames, or the game waits for that end for ever.
 #include "tools/slftool/game_needs.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 #include "game/score_carrier.h"
+#include "gfx/sprite_blit.h"
 
 namespace {
 
 constexpr int ScreenWidth = 320, ScreenHeight = 200;
-constexpr int ViewTop = 33, ViewBottom = 166; // the rows every frame repaints
 
 struct Needs {
     const Scene& scene;

@@ -6,6 +6,8 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "platform/pc/picture.h"
+
 namespace {
 
 bool writePng(const char* path, int width, int height, int colorType, const uint8_t* rows,
@@ -60,10 +62,8 @@ bool writeIndexedPng(const char* path, int width, int height, const uint8_t* pix
 }
 
 void palette6To8(const uint8_t* palette6, uint8_t* palette8) {
-    for (int i = 0; i < 768; ++i) {
-        uint8_t v = palette6[i] & 63;
-        palette8[i] = uint8_t(v << 2 | v >> 4);
-    }
+    for (int i = 0; i < 768; ++i)
+        palette8[i] = pc::dacTo8(palette6[i]);
 }
 
 bool readIndexedPng(const char* path, uint8_t* pixels, int maxPixels, int* width, int* height,

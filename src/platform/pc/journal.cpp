@@ -98,6 +98,8 @@ std::string sessionsFolder() {
 }
 
 std::string start(const std::string& folder, const std::string& header) {
+    if (journalState.file)
+        std::fclose(journalState.file);
     journalState = Journal{};
     if (folder.empty()) {
         failed("no home folder");

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/pc/machine.h"
 #include "platform/pc/pacer.h"
@@ -26,6 +27,7 @@ struct Window {
     SDL_Texture* picture = nullptr;   // 320 x 200, nearest
     SDL_Texture* prescaled = nullptr; // integer multiple of the picture, linear
     int prescaleX = 0, prescaleY = 0;
+    bool prescaledFresh = false; // holds the picture in win.pixels
     ScaleMode mode = ScaleMode::Sharp43;
     uint64_t startCounter = 0;
     uint64_t counterHz = 1;
@@ -78,24 +80,50 @@ SDL_Rect targetRect(int w, int h) {
     return SDL_Rect{(w - rw) / 2, (h - rh) / 2, rw, rh};
 }
 
-void ensurePrescaled(int factorX, int factorY) {
-    if (win.prescaled && win.prescaleX == factorX && win.prescaleY == factorY)
+// The picture blown up by whole factors on the CPU (each pixel a block), for the one linear step
+// that follows: cheaper than a second render pass, above all on the software renderer.
+void fillPrescaled() {
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(win.prescaled, nullptr, &texels, &pitch) != 0)
         return;
+    const int fx = win.prescaleX, fy = win.prescaleY;
+    for (int y = 0; y < 200; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * fy * pitch);
+        const uint32_t* src = win.pixels + y * 320;
+        for (int x = 0; x < 320; ++x)
+            for (int k = 0; k < fx; ++k)
+                row[x * fx + k] = src[x];
+        for (int k = 1; k < fy; ++k)
+            std::memcpy(static_cast<uint8_t*>(texels) + (y * fy + k) * pitch, row,
+                        size_t(320 * fx) * 4);
+    }
+    SDL_UnlockTexture(win.prescaled);
+    win.prescaledFresh = true;
+}
+
+void ensurePrescaled(int factorX, int factorY) {
+    if (win.prescaled && win.prescaleX == factorX && win.prescaleY == factorY) {
+        if (!win.prescaledFresh)
+            fillPrescaled();
+        return;
+    }
     if (win.prescaled)
         SDL_DestroyTexture(win.prescaled);
     win.prescaled = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_TARGET, 320 * factorX, 200 * factorY);
-    if (win.prescaled)
-        SDL_SetTextureScaleMode(win.prescaled, SDL_ScaleModeLinear);
+                                      SDL_TEXTUREACCESS_STREAMING, 320 * factorX, 200 * factorY);
     win.prescaleX = factorX;
     win.prescaleY = factorY;
+    if (!win.prescaled)
+        return;
+    SDL_SetTextureScaleMode(win.prescaled, SDL_ScaleModeLinear);
+    fillPrescaled();
 }
 
 void draw() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(win.renderer, &w, &h);
     SDL_Rect rect = targetRect(w, h);
-    SDL_SetRenderTarget(win.renderer, nullptr);
     SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
     SDL_RenderClear(win.renderer);
     if (win.mode == ScaleMode::Integer43) {
@@ -105,14 +133,7 @@ void draw() {
         // ever shrinks and pixel edges stay crisp.
         int fx = (rect.w + 319) / 320, fy = (rect.h + 199) / 200;
         ensurePrescaled(fx < 1 ? 1 : fx, fy < 1 ? 1 : fy);
-        if (win.prescaled && SDL_SetRenderTarget(win.renderer, win.prescaled) == 0) {
-            SDL_RenderCopy(win.renderer, win.picture, nullptr, nullptr);
-            SDL_SetRenderTarget(win.renderer, nullptr);
-            SDL_RenderCopy(win.renderer, win.prescaled, nullptr, &rect);
-        } else {
-            SDL_SetRenderTarget(win.renderer, nullptr);
-            SDL_RenderCopy(win.renderer, win.picture, nullptr, &rect);
-        }
+        SDL_RenderCopy(win.renderer, win.prescaled ? win.prescaled : win.picture, nullptr, &rect);
     }
     sdl::drawOverlays(win.renderer, rect);
     SDL_RenderPresent(win.renderer);
@@ -254,8 +275,7 @@ bool open() {
         return false;
     }
     SDL_SetWindowMinimumSize(win.window, 320, 240);
-    win.renderer =
-        SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED);
     if (!win.renderer)
         win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     if (!win.renderer) {
@@ -271,6 +291,7 @@ bool open() {
     win.mode = ScaleMode(sdl::featuresOpen(win.window, win.renderer));
     pc::renderPictureArgb(pc::video(), win.pixels);
     SDL_UpdateTexture(win.picture, nullptr, win.pixels, 320 * 4);
+    win.prescaledFresh = false;
     draw();
     sdl::audioOpen();
     return true;
@@ -314,12 +335,16 @@ uint64_t waitUntil(uint64_t now, uint64_t t, bool) {
     return reached;
 }
 
-void present(const pc::VideoState& video, uint64_t) {
+void present(const pc::VideoState& video, uint64_t micros) {
     if (!win.window)
         return;
     pc::renderPictureArgb(video, win.pixels);
     SDL_UpdateTexture(win.picture, nullptr, win.pixels, 320 * 4);
+    win.prescaledFresh = false;
+    uint64_t start = wallMicros();
     draw();
+    if (window::options().onPresent)
+        window::options().onPresent(micros, wallMicros() - start);
 }
 
 } // namespace backend

@@ -1,5 +1,5 @@
 // speaker_measure.cpp — a plain radix-2 FFT and the measures built on it.
-#include "platform/pc/speaker_measure.h"
+#include "support/speaker_measure.h"
 
 #include <cmath>
 #include <complex>

@@ -1,6 +1,6 @@
 // speaker_measure.h — what a listener would measure on the speaker's sound: the pitch of a held
 // tone, how much of its energy lies off the tone's harmonics (aliasing), its mean and its zero
-// crossings. Used by the tests and by the sfx tool's report.
+// crossings. Used by the tests.
 #pragma once
 
 #include <cstdint>

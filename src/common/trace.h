@@ -1,0 +1,31 @@
+// trace.h — an optional record of what the game did, one JSON object a line: every fight frame
+// once its rules have been applied (game/trace.h), and every flow event (scenes, sequences, the
+// tune, sound and screen effects, the saved table, the exit). The window program leaves it off;
+// the headless runner turns it on to let tests and curious players check a run.
+//
+// An event is traced where it is decided: a sequence where it starts, an effect where it plays.
+#pragma once
+
+#include <cstdint>
+
+struct TraceHooks {
+    void (*writeLine)(const char* line); // null: no trace
+    uint64_t (*clockMicros)();           // the clock to stamp lines with, read without waiting
+};
+
+extern TraceHooks traceHooks;
+
+inline bool tracing() {
+    return traceHooks.writeLine != nullptr;
+}
+
+// The time to stamp a line with, in whole milliseconds.
+unsigned long long traceMillis();
+
+void traceScene(const char* file);
+void traceSequence(int16_t number);
+void traceMusic(bool on);
+void traceEffect(int16_t number);
+void traceScreenEffect(int16_t number);
+void traceScoreSaved(bool ok);
+void traceExit(int status);
