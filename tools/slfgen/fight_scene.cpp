@@ -279,7 +279,7 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     playBeats(st, guard(t.guard, t.guardDrop));  // 12
     // the question sits top left, clear of the winner standing over the hero
     Sprite panel = addSprite(b, defeatPanel(), 62, 0);
-    playBeats(st, defeat(), {place(panel, 72, 6, 30)}, 9); // 13
+    playBeats(st, defeat(), {place(panel, 72, 3, 30)}, 9); // 13
     return finishScene(b);
 }
 

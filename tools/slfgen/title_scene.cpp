@@ -137,13 +137,13 @@ Canvas storyBoard() {
 const char* MenuLines[4] = {"DARO   of the dunes", "ROKKA  of the canyon", "BRIGA  of the bridge",
                             "how to play"};
 // The board has room below the last entry for its descenders and a line of the menu's keys.
-const int MenuX = 14, MenuY = 48, MenuW = 190, EntryH = 16, MenuH = 84;
+const int MenuX = 14, MenuY = 52, MenuW = 190, EntryH = 16, MenuH = 80;
 
 Canvas menuBoard() {
     Canvas c = framedPanel(MenuW, MenuH, Gold);
     for (int i = 0; i < 4; ++i)
         drawText(c, 22, 7 + i * EntryH, MenuLines[i], col(Grey, 11), Outline);
-    drawTextCentred(c, MenuW / 2, MenuH - 15, "up/down . enter . esc quits", col(Steel, 12),
+    drawTextCentred(c, MenuW / 2, MenuH - 14, "up/down . enter . esc quits", col(Steel, 12),
                     Outline);
     return c;
 }
@@ -206,7 +206,8 @@ std::vector<uint8_t> buildTitleScene() {
     Canvas logoPic = logo();
     Sprite lg = addSprite(b, logoPic, logoPic.w / 2, 0);
     Canvas sub(240, 12, 0);
-    drawTextCentred(sub, 120, 1, "a duel of the two shift keys", col(Gold, 13), Outline);
+    // short enough for the menu board to cover it whole when it rises over it
+    drawTextCentred(sub, 120, 1, "two shift keys", col(Gold, 13), Outline);
     Sprite subtitle = addSprite(b, sub, 120, 0);
     Canvas gl = blockSpark(6);
     Sprite glint = addSprite(b, gl, 6, 6);
@@ -283,7 +284,7 @@ std::vector<uint8_t> buildTitleScene() {
     // Sequence 3: the menu board rises into place; its last picture becomes the menu's ground.
     {
         int f0 = -1, n = 0;
-        const int ys[] = {133, 114, 92, 74, 60, 52, MenuY, MenuY - 1, MenuY};
+        const int ys[] = {133, 116, 96, 78, 64, 56, MenuY, MenuY - 1, MenuY};
         for (int y : ys) {
             int fr = frame(b, {place(boardS, MenuX, y, 5)}, y == MenuY && n == 6 ? 12 : 0);
             if (f0 < 0)
