@@ -1,29 +1,52 @@
-// scene_fuzzer — any bytes as a scene file: the loader either refuses them or gives a scene whose
-// every sequence can be started and stepped, and whose every image drawn, without a read or write
-// outside the scene area, the work buffer or the screen.
+// scene_fuzzer — any bytes as a scene file, through the whole read path: written to a file and
+// read by the loader as the game reads it (the same verdict as for the bytes in memory), then
+// every sequence started and stepped, every image drawn, the glyph text drawn, the score table
+// located and the toolkit's checks of what the game needs of each of its six files, without a
+// read or write outside the scene area, the work buffer or the screen.
 #include <cstring>
 #include <memory>
 
+#include "fuzz/fuzz_files.h"
+#include "game/score_carrier.h"
 #include "gfx/screen_draw.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
+#include "scene/scene_check.h"
 #include "scene/sequence_player.h"
+#include "tools/slftool/game_needs.h"
 
 namespace {
 
 uint8_t* area = new uint8_t[slf::SceneAreaBytes];
+uint8_t* copy = new uint8_t[slf::SceneAreaBytes];
 Scene* scene = new Scene;
+Scene* fromMemory = new Scene;
 uint8_t* work = new uint8_t[320 * 133];
+
+void countProblem(void* context, const char*) {
+    ++*static_cast<int*>(context);
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > slf::SceneAreaBytes)
-        return 0;
-    std::memcpy(area, data, size);
-    LoadReport r = resolveScene(*scene, area, uint32_t(size));
+    std::string path = fuzzFolder() + "/scene.slf";
+    fuzzWrite(path, data, size);
+    LoadReport r = readScene(*scene, area, path.c_str());
+    // The file and the bytes get the same verdict.
+    if (size <= slf::SceneAreaBytes) {
+        std::memcpy(copy, data, size);
+        LoadReport m = resolveScene(*fromMemory, copy, uint32_t(size));
+        FUZZ_CHECK(m.result == r.result);
+        int problems = 0;
+        checkSceneBytes(data, uint32_t(size), countProblem, &problems);
+        FUZZ_CHECK((problems == 0) == (r.result == LoadResult::Ok));
+    } else {
+        FUZZ_CHECK(r.result == LoadResult::NoMemory);
+    }
     if (r.result != LoadResult::Ok)
         return 0;
+    FUZZ_CHECK(std::memcmp(area, data, size) == 0); // the loader never writes into the bytes
     if (scene->backgroundLength == 0)
         std::memset(scene->background, 0, 320 * 133);
     SequencePlayer player{};
@@ -50,5 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char name[16] = "fuzz me please";
     drawName(sceneImageOrNone(*scene, 12), name, 10, 10);
     drawTwoDigits(sceneImageOrNone(*scene, 11), 42, 100, 100);
+    // Where a save would write: inside the file, or nowhere.
+    ScoreCarrier carrier = findScoreCarrier(area, scene->fileLength);
+    if (carrier.state != CarrierState::Missing)
+        FUZZ_CHECK(uint64_t(carrier.record) + carrier.recordLength <= scene->fileLength);
+    for (const char* file : {"start1.slf", "start2.slf", "drn.slf", "fin.slf"}) {
+        NeedsReport needs;
+        checkGameValues(*scene, needs);
+        checkGameNeeds(file, *scene, needs);
+    }
     return 0;
 }

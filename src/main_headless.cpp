@@ -22,6 +22,7 @@
 #include "platform/headless/headless_outputs.h"
 #include "platform/headless/headless_script.h"
 #include "platform/headless/headless_signals.h"
+#include "platform/pc/machine.h"
 #include "platform/platform.h"
 #include "session/session_header.h"
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--refuse-memory") { // for the tests of a machine without enough memory
-            platform::refuseMemory = true;
+            pc::refuseMemory = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {

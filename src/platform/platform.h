@@ -39,8 +39,6 @@ void writeStdout(const char* text);
 // One block of work memory; nullptr when it cannot be had.
 uint8_t* reserveMemory(uint32_t bytes);
 void releaseMemory(uint8_t* block);
-// For tests: makes the next reserveMemory refuse, as a machine without enough memory would.
-extern bool refuseMemory;
 
 // ---- Time -----------------------------------------------------------------------------------
 

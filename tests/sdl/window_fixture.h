@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,9 +27,10 @@ inline void recordKeyByte() {
     recorded().push_back(platform::inPort(0x60));
 }
 
-// A fresh folder under the build tree.
+// A fresh folder under the build tree, of this process alone (tests run side by side).
 inline std::string freshFolder(const char* name) {
-    std::string path = std::string(SHIFTFIGHT_BUILD_DIR) + "/sdl-test-" + name;
+    std::string path =
+        std::string(SHIFTFIGHT_BUILD_DIR) + "/sdl-test-" + name + "-" + std::to_string(getpid());
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path;
@@ -52,11 +54,17 @@ class WindowTest : public testing::Test {
     void TearDown() override {
         platform::shutdown();
         pc::reset();
+        std::filesystem::remove_all(folder);
     }
     // The game's keyboard handler is installed, as in a fight: the pad's fight table applies.
     void fight() { platform::setVector(platform::KeyboardVector, recordKeyByte); }
-    // Lets real time pass while the machine pumps host events and delivers what they sent.
-    void pump(uint32_t ms = 20) { platform::waitMillis(ms); }
+    // Lets real time pass while the machine pumps host events and delivers what they sent. The
+    // window pumps at most once a wall-clock millisecond, and a clock that fell behind catches up
+    // without waiting, so the events just pushed are sure to be taken only after a millisecond.
+    void pump(uint32_t ms = 20) {
+        SDL_Delay(2);
+        platform::waitMillis(ms);
+    }
     std::vector<uint8_t> take() {
         pump();
         std::vector<uint8_t> bytes = recorded();

@@ -49,7 +49,7 @@ void runInProcess(GameRun& run) {
         run.trace.push_back(error);
         return;
     }
-    platform::refuseMemory = run.refuseMemory;
+    pc::refuseMemory = run.refuseMemory;
     currentRun = &run;
     traceHooks.writeLine = recordTrace;
     traceHooks.clockMicros = headless::virtualMicros;
@@ -62,7 +62,7 @@ void runInProcess(GameRun& run) {
     }
     traceHooks = TraceHooks{nullptr, nullptr};
     currentRun = nullptr;
-    platform::refuseMemory = false;
+    pc::refuseMemory = false;
     headless::resetBackend();
     pc::reset();
 }

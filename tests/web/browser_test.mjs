@@ -40,19 +40,95 @@ function tempDataCopy(dataDir) {
 
 // Runs the page's journal headless; returns the picture shown at `micros` (a refresh time) and the
 // fin.slf the run left.
-function replay(o, journal, micros, untilMs) {
+function replay(o, journal, micros, untilMs, wantSound = false) {
   const dir = tempDataCopy(o.data);
   const keys = path.join(dir, 'journal.txt');
-  fs.writeFileSync(keys, journal);
+  // With a time to stop at, a last byte after it keeps the runner going until then even where the
+  // game waits for a key (the runner closes the window when its script is used up); it never
+  // enters.
+  fs.writeFileSync(keys, untilMs === undefined ? journal : journal + `${untilMs + 1000} byte ff\n`);
   const args = ['--data', dir, '--keys', keys];
   const snap = path.join(dir, 'snap.png');
   if (micros !== undefined) args.push('--snap', `${Math.ceil(micros / 1000)}:${snap}`);
   if (untilMs !== undefined) args.push('--until', String(untilMs));
+  const wav = path.join(dir, 'sound.wav');
+  if (wantSound) args.push('--wav', wav);
   const run = spawnSync(o.headless, args, { encoding: 'latin1', timeout: 120000 });
   const result = { status: run.status, fin: fs.readFileSync(path.join(dir, 'fin.slf')) };
   if (micros !== undefined && fs.existsSync(snap)) result.picture = readPng(fs.readFileSync(snap));
+  if (wantSound && fs.existsSync(wav)) result.sound = wavSamples(fs.readFileSync(wav));
   fs.rmSync(dir, { recursive: true, force: true });
   return result;
+}
+
+// The samples of a 16-bit mono WAV file, as numbers from -1 to 1.
+function wavSamples(bytes) {
+  let at = 12;
+  while (at + 8 <= bytes.length) {
+    const id = bytes.toString('latin1', at, at + 4), size = bytes.readUInt32LE(at + 4);
+    if (id === 'data') {
+      const out = new Float64Array(Math.floor(Math.min(size, bytes.length - at - 8) / 2));
+      for (let i = 0; i < out.length; i++) out[i] = bytes.readInt16LE(at + 8 + 2 * i) / 32768;
+      return out;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return new Float64Array(0);
+}
+
+// What the page's audio node played for about two seconds, with where its first sample sits on
+// the game's clock, and the journal to replay it.
+async function recordSound(page) {
+  await page.evaluate(() => {
+    const node = Module.webAudio.node;
+    const fill = node.onaudioprocess;
+    window.recorded = [];
+    node.onaudioprocess = (event) => {
+      fill(event);
+      if (window.recorded.length < 400) {
+        window.recorded.push({ at: Module._web_audioFirstMicros(),
+          samples: Array.from(event.outputBuffer.getChannelData(0)) });
+      }
+    };
+  });
+  await waitFor('two seconds of sound', () => page.evaluate(() => window.recorded.length >= 400), 10000);
+  return page.evaluate(() => ({ blocks: window.recorded,
+    journal: Module.UTF8ToString(Module._web_journal()) }));
+}
+
+function rms(values) {
+  let sum = 0;
+  for (const v of values) sum += v * v;
+  return Math.sqrt(sum / Math.max(1, values.length));
+}
+
+function risingCrossings(values) {
+  let n = 0;
+  for (let i = 1; i < values.length; i++) if (values[i - 1] < 0 && values[i] >= 0) n++;
+  return n;
+}
+
+// The page's sound against the runner's at the same moments on the clock. Each block is placed
+// by its own first sample's moment: the audio node's sample line follows the device's clock,
+// which drifts from the page's by a few microseconds a block.
+function compareSound(o, recording) {
+  const rate = 48000;
+  const blocks = recording.blocks;
+  const last = blocks[blocks.length - 1];
+  const endMs = Math.ceil((last.at + (last.samples.length / rate) * 1e6) / 1000) + 100;
+  const run = replay(o, recording.journal, undefined, endMs, true);
+  if (!run.sound) return { error: `the runner wrote no sound (status ${run.status})` };
+  const page = [], runner = [];
+  for (const b of blocks) {
+    const first = Math.round((b.at * rate) / 1e6);
+    if (first < 0 || first + b.samples.length > run.sound.length) {
+      return { error: 'the runner\'s sound does not cover the page\'s' };
+    }
+    page.push(...b.samples);
+    runner.push(...run.sound.subarray(first, first + b.samples.length));
+  }
+  return { page: rms(page), runner: rms(runner), difference: rms(page.map((v, i) => v - runner[i])),
+    pageCrossings: risingCrossings(page), runnerCrossings: risingCrossings(runner) };
 }
 
 // The page's picture canvas, the virtual time it was presented at and the journal so far, all
@@ -224,6 +300,17 @@ async function main() {
     }));
     check('the sound started with the first key', audio.running && audio.callbacks > 0,
       `${audio.callbacks} callbacks`);
+    // The tune in the menu, as the page played it, is the runner's sound at the same moments:
+    // the same level and pitch, and the same wave but for where each edge falls within a sample
+    // (about a third of the level; a wave a few milliseconds off, or another tune, differs by as
+    // much as the level itself or more).
+    const sound = compareSound(o, await recordSound(page));
+    check('the page plays the runner\'s sound', !sound.error && sound.runner > 0.02 &&
+      Math.abs(sound.page - sound.runner) < 0.1 * sound.runner &&
+      Math.abs(sound.pageCrossings - sound.runnerCrossings) <= 0.05 * sound.runnerCrossings &&
+      sound.difference < 0.5 * sound.runner, sound.error || `level ${sound.page.toFixed(3)}, ` +
+      `the runner's ${sound.runner.toFixed(3)}, difference ${sound.difference.toFixed(3)}, ` +
+      `${sound.pageCrossings} rising crossings, the runner's ${sound.runnerCrossings}`);
 
     // F10 cycles the picture modes and comes back to sharp 4:3.
     const modes = [];
@@ -237,6 +324,22 @@ async function main() {
     }
     check('F10 cycles integer 4:3, square pixels and sharp 4:3',
       modes.join(' ') === '1:1.33:true 2:1.60:false 0:1.33:false', modes.join(' '));
+
+    // The fullscreen button fills the screen with the picture at 4:3; F11 leaves.
+    await page.click('#fullscreen');
+    await page.waitForTimeout(300);
+    const full = await page.evaluate(() => {
+      const r = document.getElementById('display').getBoundingClientRect();
+      return { id: document.fullscreenElement ? document.fullscreenElement.id : '',
+               w: r.width, h: r.height, sw: window.innerWidth, sh: window.innerHeight };
+    });
+    await page.keyboard.press('F11');
+    await page.waitForTimeout(300);
+    const left = await page.evaluate(() => !document.fullscreenElement);
+    check('the fullscreen button fills the screen at 4:3, and F11 leaves',
+      full.id === 'screen' && Math.abs(full.w / full.h - 4 / 3) < 0.01 &&
+      (Math.abs(full.w - full.sw) < 1 || Math.abs(full.h - full.sh) < 1) && left,
+      `${full.w} x ${full.h} on ${full.sw} x ${full.sh}`);
 
     // Into the fight against the first opponent.
     await page.keyboard.press('Enter');

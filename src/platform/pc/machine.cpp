@@ -284,9 +284,13 @@ void reset() {
 
 } // namespace pc
 
-namespace platform {
+namespace pc {
 
 bool refuseMemory = false;
+
+} // namespace pc
+
+namespace platform {
 
 [[noreturn]] void exitProgram(int status) {
     throw ProgramExit{status, false};
@@ -298,7 +302,7 @@ void writeStdout(const char* text) {
 }
 
 uint8_t* reserveMemory(uint32_t bytes) {
-    if (refuseMemory)
+    if (pc::refuseMemory)
         return nullptr;
     return new (std::nothrow) uint8_t[bytes]();
 }

@@ -75,6 +75,9 @@ uint64_t interruptsDelivered();
 
 // Puts the whole machine back to its power-on state (tests run many programs in one process).
 void reset();
+// For tests and the runner's --refuse-memory: makes reserveMemory refuse, as a machine without
+// enough memory would. The game never sets it.
+extern bool refuseMemory;
 
 // The platform's own keyboard handler (the BIOS one): turns key bytes into the console buffer.
 void biosKeyboardHandler();

@@ -35,6 +35,7 @@ struct Audio {
     pc::SpeakerTimeBase base{};
     uint64_t lateSeen = 0;
     double latencyMicros = 0; // from a write on the clock to its sound leaving the page
+    double firstMicros = 0;   // the moment on the clock of the last block's first sample
     float out[MostSamples];
 };
 
@@ -94,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE float* web_audioFill(int count, double aheadMicros) {
         count = MostSamples;
     uint64_t now = pc::pacerVirtualNow();
     uint64_t first = pc::synthNextSample(audio->synth);
-    pc::timeBaseFollow(audio->base, now, first);
+    pc::timeBaseFollow(audio->base, now, first, uint32_t(count));
     float* out = audio->out;
     for (int left = count; left > 0;) {
         int n = left < SubBlock ? left : SubBlock;
@@ -105,6 +106,7 @@ EMSCRIPTEN_KEEPALIVE float* web_audioFill(int count, double aheadMicros) {
     }
     // The first sample's moment on the clock, against the moment it will be heard.
     double firstMicros = audio->base.baseMicros + double(first) * 1e6 / pc::SampleRate;
+    audio->firstMicros = firstMicros;
     audio->latencyMicros = double(now) + aheadMicros - firstMicros;
     uint64_t late = audio->synth.lateWrites - audio->lateSeen;
     audio->lateSeen = audio->synth.lateWrites;
@@ -114,6 +116,12 @@ EMSCRIPTEN_KEEPALIVE float* web_audioFill(int count, double aheadMicros) {
 
 EMSCRIPTEN_KEEPALIVE double web_audioLatencyMillis() {
     return audio->latencyMicros / 1000.0;
+}
+
+// Where the samples just given sit on the game's clock (the browser test compares them with the
+// headless runner's sound at the same moments).
+EMSCRIPTEN_KEEPALIVE double web_audioFirstMicros() {
+    return audio->firstMicros;
 }
 
 EMSCRIPTEN_KEEPALIVE double web_audioLateWrites() {
