@@ -29,7 +29,7 @@ SceneWriter fightLikeScene() {
         for (int x = 0; x < 60; ++x) {
             int dx = x - 30, dy = y - 50;
             bool inside = dx * dx * 4 + dy * dy < 52 * 52 && (x + y) % 11 != 0;
-            px[size_t(y * 60 + x)] = inside ? uint8_t(16 + (x * 3 + y) % 64) : 0;
+            px[size_t(y) * 60 + size_t(x)] = inside ? uint8_t(16 + (x * 3 + y) % 64) : 0;
         }
     uint32_t img = addImage(w, 60, 100, px.data());
     addImageEntry(w, img);

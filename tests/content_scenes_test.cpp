@@ -16,6 +16,7 @@
 
 #include "scene/scene.h"
 #include "scene/sequence_player.h"
+#include "slftool_test_support.h"
 
 namespace {
 
@@ -265,8 +266,8 @@ TEST(ContentScenes, TheGeneratorWritesTheSameBytesEveryRun) {
     char first[] = "/tmp/shiftfight-content-XXXXXX", second[] = "/tmp/shiftfight-content-XXXXXX";
     ASSERT_NE(mkdtemp(first), nullptr);
     ASSERT_NE(mkdtemp(second), nullptr);
-    ASSERT_EQ(std::system((tool + " " + first).c_str()), 0);
-    ASSERT_EQ(std::system((tool + " " + second).c_str()), 0);
+    ASSERT_EQ(runArgs(tool, {first}).status, 0);
+    ASSERT_EQ(runArgs(tool, {second}).status, 0);
     for (const FileNeeds& need : Needs) {
         std::string a = std::string(first) + "/" + need.name,
                     b = std::string(second) + "/" + need.name;

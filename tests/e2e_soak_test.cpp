@@ -35,7 +35,7 @@ void knockedCells(const std::string& line, std::vector<std::pair<int, int>>& out
     while ((p = list.find("[\"", p)) != std::string::npos) {
         int side = list.compare(p + 2, 6, "player") == 0 ? 0 : 1;
         size_t comma = list.find(", ", p);
-        out.push_back({side, std::atoi(list.c_str() + comma + 2)});
+        out.push_back({side, int(std::strtol(list.c_str() + comma + 2, nullptr, 10))});
         p = comma;
     }
 }
@@ -43,7 +43,7 @@ void knockedCells(const std::string& line, std::vector<std::pair<int, int>>& out
 TEST(Soak, RandomKeysKeepTheEnergyInvariant) {
     long target = 100000;
     if (const char* env = std::getenv("SHIFTFIGHT_SOAK_FRAMES"))
-        target = std::atol(env);
+        target = std::strtol(env, nullptr, 10);
     TempDir dir;
     FixtureOptions options;
     options.soundEffect = 9; // every sequence's first frame asks for a short effect

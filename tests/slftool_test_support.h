@@ -31,10 +31,11 @@ struct ToolRun {
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-// Runs a program with these arguments (no shell), its output captured. maxFileBytes, when not 0:
-// the largest file the program may write, as on a nearly full disk (a write past it fails).
+// Runs a program with these arguments (no shell), its output captured (standard error too unless
+// withStderr is false). maxFileBytes, when not 0: the largest file the program may write, as on a
+// nearly full disk (a write past it fails).
 inline ToolRun runArgs(const std::string& program, const std::vector<std::string>& args,
-                       uint64_t maxFileBytes = 0) {
+                       uint64_t maxFileBytes = 0, bool withStderr = true) {
     ToolRun run;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -48,7 +49,8 @@ inline ToolRun runArgs(const std::string& program, const std::vector<std::string
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    if (withStderr)
+        posix_spawn_file_actions_adddup2(&actions, fd, 2);
     pid_t pid = 0;
     struct rlimit before {};
     getrlimit(RLIMIT_FSIZE, &before);

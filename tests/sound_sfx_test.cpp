@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "slftool_test_support.h"
 #include "support/speaker_measure.h"
 
 namespace {
 
 const std::string tool = SHIFTFIGHT_BUILD_DIR "/tools/sfx/sfx";
 
-int run(const std::string& args) {
-    int status = std::system((tool + " " + args + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int run(const std::vector<std::string>& args) {
+    return runArgs(tool, args).status;
 }
 
 // The samples of a 48 kHz mono 16-bit file, as -1 to 1.
@@ -58,7 +58,7 @@ class SfxTool : public ::testing::Test {
 
 TEST_F(SfxTool, TuneFileHoldsOnePassAndItsFirstNote) {
     std::string wav = file("tune.wav");
-    ASSERT_EQ(run("tune " + wav), 0);
+    ASSERT_EQ(run({"tune", wav}), 0);
     std::vector<float> s = readWav(wav);
     // One pass from tick 1 to tick 261, then 150 ms for the sound to die away.
     size_t want = size_t((platform::tickMicros(261) + 150000) * 48 / 1000);
@@ -71,7 +71,7 @@ TEST_F(SfxTool, EveryEffectMakesSoundAndEndsSilent) {
     for (int n = 1; n <= 13; ++n) {
         SCOPED_TRACE(n);
         std::string wav = file("e" + std::to_string(n) + ".wav");
-        ASSERT_EQ(run("effect " + std::to_string(n) + " " + wav), 0);
+        ASSERT_EQ(run({"effect", std::to_string(n), wav}), 0);
         std::vector<float> s = readWav(wav);
         ASSERT_GT(s.size(), 48000u / 5);
         float loud = 0.0f, end = 0.0f;
@@ -86,18 +86,32 @@ TEST_F(SfxTool, EveryEffectMakesSoundAndEndsSilent) {
 }
 
 TEST_F(SfxTool, RefusesWhatItCannotPlay) {
-    for (const char* args :
-         {"", "effect 0 x.wav", "effect 14 x.wav", "effect 3", "tune --passes 0 x.wav",
-          "noise x.wav", "tune a.wav b.wav", "effect 5 ''", "tune --passes", "effect 2 -x.wav"})
-        EXPECT_EQ(run(args), 2) << args;
+    const std::vector<std::vector<std::string>> refused = {
+        {},
+        {"effect", "0", "x.wav"},
+        {"effect", "14", "x.wav"},
+        {"effect", "3"},
+        {"tune", "--passes", "0", "x.wav"},
+        {"noise", "x.wav"},
+        {"tune", "a.wav", "b.wav"},
+        {"effect", "5", ""},
+        {"tune", "--passes"},
+        {"effect", "2", "-x.wav"},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        std::string shown;
+        for (const std::string& a : args)
+            shown += "'" + a + "' ";
+        EXPECT_EQ(run(args), 2) << shown;
+    }
     EXPECT_NE(access("--passes", F_OK), 0) << "no file named after an option";
-    EXPECT_EQ(run("effect 3 " + folder + "/no/such/folder.wav"), 1);
+    EXPECT_EQ(run({"effect", "3", folder + "/no/such/folder.wav"}), 1);
     // A file that cannot be written whole is not left behind, and an earlier one survives.
     std::string earlier = file("earlier.wav");
     std::ofstream(earlier) << "earlier";
-    EXPECT_EQ(run("effect 3 /dev/full"), 1);
-    EXPECT_EQ(run("effect 3 " + folder), 1) << "a folder";
-    EXPECT_EQ(run("effect 3 " + earlier), 0);
+    EXPECT_EQ(run({"effect", "3", "/dev/full"}), 1);
+    EXPECT_EQ(run({"effect", "3", folder}), 1) << "a folder";
+    EXPECT_EQ(run({"effect", "3", earlier}), 0);
     EXPECT_GT(readWav(earlier).size(), 1000u);
 }
 

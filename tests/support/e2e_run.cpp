@@ -18,6 +18,7 @@
 #include "platform/headless/headless_script.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
+#include "slftool_test_support.h"
 #include "support/game_scenes.h"
 
 namespace {
@@ -80,19 +81,12 @@ ProgramRun runProgram(const std::string& dataDir, const std::string& scriptText,
     ProgramRun result;
     TempDir work;
     writeFile(work.file("keys.txt"), std::vector<uint8_t>(scriptText.begin(), scriptText.end()));
-    std::string command = "'" + headlessProgram() + "' --data '" + dataDir + "' --keys '" +
-                          work.file("keys.txt") + "' --trace '" + work.file("trace.jsonl") + "'";
-    for (const std::string& a : extraArgs)
-        command += " '" + a + "'";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return result;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-        result.out.append(buffer, got);
-    int status = pclose(p);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> args = {
+        "--data", dataDir, "--keys", work.file("keys.txt"), "--trace", work.file("trace.jsonl")};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    ToolRun run = runArgs(headlessProgram(), args, 0, false);
+    result.out = run.output;
+    result.status = run.status;
     std::ifstream trace(work.file("trace.jsonl"));
     std::string line;
     while (std::getline(trace, line))

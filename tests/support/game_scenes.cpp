@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "game/game_state.h"
@@ -118,8 +119,9 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-    std::string command = "rm -rf '" + path + "'";
-    if (std::system(command.c_str()) != 0)
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (error)
         std::fprintf(stderr, "could not remove %s\n", path.c_str());
 }
 

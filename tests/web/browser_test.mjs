@@ -325,6 +325,22 @@ async function main() {
     check('F10 cycles integer 4:3, square pixels and sharp 4:3',
       modes.join(' ') === '1:1.33:true 2:1.60:false 0:1.33:false', modes.join(' '));
 
+    // The fullscreen button fills the screen with the picture at 4:3; F11 leaves.
+    await page.click('#fullscreen');
+    await page.waitForTimeout(300);
+    const full = await page.evaluate(() => {
+      const r = document.getElementById('display').getBoundingClientRect();
+      return { id: document.fullscreenElement ? document.fullscreenElement.id : '',
+               w: r.width, h: r.height, sw: window.innerWidth, sh: window.innerHeight };
+    });
+    await page.keyboard.press('F11');
+    await page.waitForTimeout(300);
+    const left = await page.evaluate(() => !document.fullscreenElement);
+    check('the fullscreen button fills the screen at 4:3, and F11 leaves',
+      full.id === 'screen' && Math.abs(full.w / full.h - 4 / 3) < 0.01 &&
+      (Math.abs(full.w - full.sw) < 1 || Math.abs(full.h - full.sh) < 1) && left,
+      `${full.w} x ${full.h} on ${full.sw} x ${full.sh}`);
+
     // Into the fight against the first opponent.
     await page.keyboard.press('Enter');
     player.menuDone = true;
@@ -412,6 +428,32 @@ async function main() {
     }, 5000);
     check('keys reach the game as make, repeat and break codes, and FFh on focus loss',
       tail === 'e0 50 e0 50 e0 d0 ff', tail);
+    // A hidden page stops the clock and the sound, and goes on where it stopped when shown.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      if (h) {
+        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      } else {
+        delete document.hidden;
+        delete document.visibilityState;
+      }
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const clock = () => page.evaluate(() => ({ ms: Module._web_machineMillis(),
+      sound: Module.webAudio ? Module.webAudio.context.state : '' }));
+    await page.mouse.click(5, 5); // the sound starts on a click too
+    await setHidden(true);
+    await page.waitForTimeout(300);
+    const h0 = await clock();
+    await page.waitForTimeout(1000);
+    const h1 = await clock();
+    await setHidden(false);
+    await page.waitForTimeout(1000);
+    const h2 = await clock();
+    check('a hidden page holds the clock and the sound, and goes on when shown',
+      h1.ms - h0.ms < 20 && h1.sound === 'suspended' && h2.ms - h1.ms > 500 && h2.sound === 'running',
+      `${(h1.ms - h0.ms).toFixed(0)} ms while hidden (${h1.sound}), ` +
+      `${(h2.ms - h1.ms).toFixed(0)} ms in a second after (${h2.sound})`);
     check('no errors on the page', errors.length === 0, errors.join('; '));
   } finally {
     await browser.close();

@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string out = argv[2];
-    bot.opponent = std::atoi(argv[3]);
+    bot.opponent = int(std::strtol(argv[3], nullptr, 10));
     bot.name = "ann";
     closeMidFight = std::string(argv[4]) == "close";
     setenv("SDL_VIDEODRIVER", "dummy", 1);

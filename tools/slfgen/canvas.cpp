@@ -180,7 +180,7 @@ void outline(Canvas& c, uint8_t colour) {
 void blit(Canvas& dst, const Canvas& src, int x, int y) {
     for (int j = 0; j < src.h; ++j)
         for (int i = 0; i < src.w; ++i) {
-            uint8_t v = src.px[size_t(j * src.w + i)];
+            uint8_t v = src.px[size_t(j) * size_t(src.w) + size_t(i)];
             if (v)
                 dst.set(x + i, y + j, v);
         }
@@ -190,7 +190,7 @@ Canvas cropped(const Canvas& c, int* dx, int* dy) {
     int x0 = c.w, y0 = c.h, x1 = -1, y1 = -1;
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x)
-            if (c.px[size_t(y * c.w + x)]) {
+            if (c.px[size_t(y) * size_t(c.w) + size_t(x)]) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -203,7 +203,8 @@ Canvas cropped(const Canvas& c, int* dx, int* dy) {
     Canvas out(x1 - x0 + 1, y1 - y0 + 1, 0);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            out.px[size_t((y - y0) * out.w + (x - x0))] = c.px[size_t(y * c.w + x)];
+            out.px[size_t(y - y0) * size_t(out.w) + size_t(x - x0)] =
+                c.px[size_t(y) * size_t(c.w) + size_t(x)];
     *dx = x0;
     *dy = y0;
     return out;
@@ -213,7 +214,8 @@ Canvas mirrored(const Canvas& c) {
     Canvas out(c.w, c.h, 0);
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x)
-            out.px[size_t(y * c.w + (c.w - 1 - x))] = c.px[size_t(y * c.w + x)];
+            out.px[size_t(y) * size_t(c.w) + size_t(c.w - 1 - x)] =
+                c.px[size_t(y) * size_t(c.w) + size_t(x)];
     return out;
 }
 

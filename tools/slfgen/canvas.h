@@ -16,12 +16,14 @@ struct Canvas {
     std::vector<uint8_t> px;
     Canvas() = default;
     Canvas(int width, int height, uint8_t fill = 0)
-        : w(width), h(height), px(size_t(width * height), fill) {}
+        : w(width), h(height), px(size_t(width) * size_t(height), fill) {}
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
-    uint8_t get(int x, int y) const { return inside(x, y) ? px[size_t(y * w + x)] : 0; }
+    uint8_t get(int x, int y) const {
+        return inside(x, y) ? px[size_t(y) * size_t(w) + size_t(x)] : 0;
+    }
     void set(int x, int y, uint8_t c) {
         if (inside(x, y))
-            px[size_t(y * w + x)] = c;
+            px[size_t(y) * size_t(w) + size_t(x)] = c;
     }
 };
 

@@ -8,9 +8,10 @@
 // - BRIGA's punch and exchanges leave 0.44 s: a quick player (250-400 ms) always beats her, a
 //   casual one about half the time.
 //
-// The hero lowers his guard 7 frames (6 against BRIGA) before it ends: a player who reacts to
-// that with a Shift lands his strike as the guard is over, neither inside it (a swing) nor so
-// late that the opponent attacks first.
+// The hero lowers his guard a few frames before it ends: a player who reacts to that with a Shift
+// lands his strike as the guard is over, neither inside it (a swing) nor so late that the
+// opponent attacks first. Against DARO the guard comes down 7 frames early, for the slow player;
+// against ROKKA 6 and BRIGA 5, so that a quick player is not thrown into a swing.
 #include "fight_timing.h"
 
 namespace gen {
@@ -20,9 +21,9 @@ FightTiming fightTiming(int opponent) {
     case 0:
         return {12, 12, 3, 12, 12, 4, 12, 9, 7, 3};
     case 1:
-        return {10, 10, 4, 10, 10, 5, 12, 10, 7, 8};
+        return {10, 10, 4, 10, 10, 5, 12, 9, 6, 8};
     default:
-        return {10, 10, 5, 9, 9, 6, 11, 10, 6, 8};
+        return {10, 10, 5, 9, 9, 6, 11, 10, 5, 8};
     }
 }
 

@@ -31,8 +31,15 @@ int main(int argc, char** argv) {
         gen::writeResultsPreview(argv[2]);
         return 0;
     }
-    if (argc == 5 && std::strcmp(argv[1], "--render") == 0)
-        return gen::renderSequence(argv[2], std::atoi(argv[3]), argv[4]) ? 0 : 1;
+    if (argc == 5 && std::strcmp(argv[1], "--render") == 0) {
+        char* end = nullptr;
+        long number = std::strtol(argv[3], &end, 10);
+        if (end == argv[3] || *end || number < 0 || number > 32767) {
+            std::fprintf(stderr, "slfgen: the sequence number must be 0 to 32767\n");
+            return 2;
+        }
+        return gen::renderSequence(argv[2], int(number), argv[4]) ? 0 : 1;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: slfgen OUTDIR\n");
         return 2;

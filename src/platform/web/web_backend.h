@@ -17,6 +17,8 @@ void web_cycleMode();
 void web_toggleFullscreen();
 // Starts (or resumes) Web Audio; browsers allow it after a key or a click.
 void web_audioStart();
+// Stops and restarts the sound while the page is hidden.
+void web_audioPause(bool paused);
 }
 
 namespace web {

@@ -52,9 +52,18 @@ mergeInto(LibraryManager.library, {
     webAudioStart();
   },
 
+  web_audioPause: function(paused) {
+    var audio = Module.webAudio;
+    if (!audio) return;
+    audio.paused = !!paused;
+    if (paused) audio.context.suspend();
+    else audio.context.resume();
+  },
+
   $webAudioStart: function() {
     if (Module.webAudio) {
-      if (Module.webAudio.context.state === 'suspended') Module.webAudio.context.resume();
+      var started = Module.webAudio;
+      if (!started.paused && started.context.state === 'suspended') started.context.resume();
       return;
     }
     var AudioContextClass = window.AudioContext || window.webkitAudioContext;

@@ -7,6 +7,7 @@
 // key wakes the sleep at once. Key bytes enter the machine at the wait they end, stamped with the
 // virtual time it reaches, so a page session is as exact as a headless run of its journal.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstring>
 
@@ -42,6 +43,16 @@ void waitForInput(uint64_t timeoutMicros) {
     ++page.yields;
 }
 
+// A hidden page gets a turn about once a second: the game would go on in jerks and its last tone
+// would hang on. It stops instead, clock and sound, and goes on where it stopped when the page is
+// shown again.
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    pc::pacerHold(e->hidden);
+    web_audioPause(e->hidden);
+    web_wake();
+    return EM_FALSE;
+}
+
 } // namespace
 
 namespace backend {
@@ -55,6 +66,10 @@ bool open() {
     web::journalOpen();
     web::keysOpen();
     web::audioOpen();
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    EmscriptenVisibilityChangeEvent shown;
+    if (emscripten_get_visibility_status(&shown) == EMSCRIPTEN_RESULT_SUCCESS && shown.hidden)
+        pc::pacerHold(true); // opened in a tab behind others: it starts when shown
     present(pc::video(), 0);
     return true;
 }
@@ -63,6 +78,7 @@ void close() {
     if (!page.open)
         return;
     page.open = false;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     web::audioClose();
     web::keysClose();
 }
@@ -94,6 +110,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE double web_virtualMillis() {
     return double(pc::pacerVirtualNow()) / 1000.0;
+}
+
+EMSCRIPTEN_KEEPALIVE double web_machineMillis() {
+    return double(pc::machineMicros()) / 1000.0;
 }
 
 EMSCRIPTEN_KEEPALIVE double web_yields() {
