@@ -1,7 +1,7 @@
 // blit_fuzzer — every blit path the build has, with any picture, place and factor: the four
 // scaled sprite blitters into a work buffer of exactly 320 x 133 bytes, and the opaque screen
-// draws, never touching a byte outside their buffers. The mirrored blitters draw the mirror
-// image of the plain ones for a picture that lies wholly inside the buffer.
+// draws, never touching a byte outside their buffers. At natural size the mirrored blitter draws
+// the mirror image of the plain one for a picture that lies wholly inside the buffer.
 #include <cstring>
 #include <vector>
 
@@ -50,8 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         drawEnlarged(image, x, y, fx, fy, plain.data());
         drawEnlargedMirrored(image, x, y, fx, fy, mirrored.data());
     }
-    // At natural size, wholly inside: the mirrored picture is the plain one turned around.
-    bool natural = (which & 1) == 0 && fx == 1 && fy == 1;
+    // At natural size (enlarging by 255, a picture under 255 pixels) and wholly inside: the
+    // mirrored picture is the plain one turned around.
+    if (which & 2) {
+        fx = fy = 255;
+        which = uint8_t(which & ~1);
+        plain.assign(WorkBytes, 0);
+        mirrored.assign(WorkBytes, 0);
+        drawEnlarged(image, x, y, fx, fy, plain.data());
+        drawEnlargedMirrored(image, x, y, fx, fy, mirrored.data());
+    }
+    bool natural = (which & 1) == 0 && fx == 255 && fy == 255 && width < 255 && height < 255;
     if (natural && x >= 0 && y >= 0 && x + width <= WorkWidth && y + height <= WorkHeight)
         for (int row = y; row < y + height; ++row)
             for (int col = 0; col < width; ++col)

@@ -8,8 +8,9 @@
 //     the key event to the first presented picture that shows it, beyond the wait the game
 //     itself chose (the next tick, the next refresh), and how much of that the renderer's own
 //     draw and present took.
-//   StartToFirstPicture: process start to the first picture and out again, for the game (on a
-//     journal that closes the window at once) and for a minimal SDL program, in one run.
+//   StartToFirstPicture: process start to the first picture presented, for the game (on a
+//     journal that closes the window at once) and for a minimal SDL program, in one run; a shim
+//     loaded into each notes its first SDL_RenderPresent.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -200,21 +202,46 @@ void WindowSession(benchmark::State& state) {
 }
 BENCHMARK(WindowSession)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Wall time of one run of a program, start to end.
-double runOnce(const std::vector<std::string>& args) {
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Starts a program with the first-present shim loaded; returns the seconds from its start to its
+// first presented picture (or -1), and lets it run to its end.
+double firstPicture(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    auto start = Clock::now();
+    std::string mark = "/tmp/shiftfight-bench-first-present";
+    std::remove(mark.c_str());
+    std::vector<std::string> env = {"LD_PRELOAD=" + std::string(SHIFTFIGHT_SHIM),
+                                    "SHIFTFIGHT_FIRST_PRESENT_FILE=" + mark};
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    double start = monotonicSeconds();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
         return -1;
     int status = 0;
     waitpid(pid, &status, 0);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    FILE* f = std::fopen(mark.c_str(), "r");
+    if (!f)
+        return -1;
+    long long ns = 0;
+    bool got = std::fscanf(f, "%lld", &ns) == 1;
+    std::fclose(f);
+    return got ? double(ns) / 1e9 - start : -1;
 }
 
+// Process start to its first presented picture, the game (on a journal that closes the window
+// at once) and a minimal SDL program that opens a window and presents once.
 void StartToFirstPicture(benchmark::State& state) {
     const char* data = std::getenv("SHIFTFIGHT_DATA");
     if (!std::getenv("DISPLAY") || !data) {
@@ -234,9 +261,9 @@ void StartToFirstPicture(benchmark::State& state) {
         game ? std::vector<std::string>{build + "/shiftfight", "--no-journal", "--replay", journal}
              : std::vector<std::string>{build + "/bench/minimal_sdl_window"};
     for (auto _ : state) {
-        double t = runOnce(args);
+        double t = firstPicture(args);
         if (t < 0) {
-            state.SkipWithError("could not start the program");
+            state.SkipWithError("could not time the program's first picture");
             return;
         }
         state.SetIterationTime(t);

@@ -201,6 +201,20 @@ uint64_t nextEventTime() {
     return t;
 }
 
+// The next interrupt (a tick or a queued key). A halted game is woken by nothing else: a refresh
+// only matters when it has a new picture to show.
+uint64_t nextInterruptTime() {
+    uint64_t t = nextTickTime();
+    if (machine.keyCount > 0 && machine.keys[machine.keyHead].micros < t)
+        t = machine.keys[machine.keyHead].micros;
+    return t;
+}
+
+bool pictureShown() {
+    return machine.finishedCount == 0 && machine.shownValid &&
+           sameVideo(machine.video, machine.shown);
+}
+
 } // namespace
 
 namespace pc {
@@ -381,6 +395,10 @@ void waitForInterrupt(bool waitingForKey) {
             service();
             return;
         }
+        // Nothing new to show: sleep through the refreshes to the next interrupt (a window
+        // standing in the menu wakes 18 times a second instead of 88).
+        if (pictureShown())
+            next = nextInterruptTime();
         waitBackend(next, waitingForKey);
         service();
         if (machine.delivered != before)
