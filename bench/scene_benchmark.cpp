@@ -25,12 +25,13 @@ SceneWriter fightLikeScene() {
         w.background[i] = uint8_t(1 + i % 200);
     // A fighter-like sprite: an opaque body with transparent surroundings, about half and half.
     std::vector<uint8_t> px(60 * 100);
-    for (int y = 0; y < 100; ++y)
+    for (int y = 0; y < 100; ++y) {
         for (int x = 0; x < 60; ++x) {
             int dx = x - 30, dy = y - 50;
             bool inside = dx * dx * 4 + dy * dy < 52 * 52 && (x + y) % 11 != 0;
             px[size_t(y) * 60 + size_t(x)] = inside ? uint8_t(16 + (x * 3 + y) % 64) : 0;
         }
+    }
     uint32_t img = addImage(w, 60, 100, px.data());
     addImageEntry(w, img);
     struct Item {

@@ -103,7 +103,7 @@ void effectSteps(benchmark::State& state, bool listen) {
     pc::reset();
     pc::synthReset(synth);
     pc::SpeakerListener before = pc::speakerListener();
-    if (listen)
+    if (listen) {
         pc::speakerListen([](uint64_t micros, uint16_t port, uint8_t value) {
             uint64_t clock = pc::clockOfMicros(micros);
             uint64_t n = pc::synthSamplesBefore(synth, clock);
@@ -116,6 +116,7 @@ void effectSteps(benchmark::State& state, bool listen) {
             }
             pc::synthWrite(synth, clock, port, value);
         });
+    }
     uint64_t steps = 0;
     for (auto _ : state) {
         uint64_t draws = randomDraws();

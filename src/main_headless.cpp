@@ -110,9 +110,10 @@ int main(int argc, char** argv) {
             keysPath = value;
         } else if (arg == "--until") {
             uint64_t micros;
-            if (!headless::parseMillis(value, micros))
+            if (!headless::parseMillis(value, micros)) {
                 return usage("--until takes milliseconds (up to three decimals), at most "
                              "4611686018427387");
+            }
             options.untilMicros = micros;
             untilGiven = true;
         } else if (arg == "--snap") {
@@ -145,9 +146,10 @@ int main(int argc, char** argv) {
         std::vector<std::string> warnings;
         if (!headless::parseKeyScript(keysText, bytes, error, &warnings))
             return usage((keysPath + ": " + error).c_str());
-        for (const std::string& w : warnings)
+        for (const std::string& w : warnings) {
             std::fprintf(stderr, "shiftfight-headless: warning: %s: %s\n", keysPath.c_str(),
                          w.c_str());
+        }
         if (!bytes.empty())
             lastKeyMicros = bytes.back().micros;
     }
@@ -162,15 +164,17 @@ int main(int argc, char** argv) {
 
     // Every output is known to be writable before the run starts.
     std::string why;
-    for (const headless::Snap& snap : options.snaps)
+    for (const headless::Snap& snap : options.snaps) {
         if (!headless::checkOutputFile(snap.path, why))
             return usage(("cannot write the snap " + why).c_str());
+    }
     if (!options.framesDir.empty() && !headless::checkOutputFolder(options.framesDir, why))
         return usage(("cannot write frames into " + why).c_str());
     const std::string* files[3] = {&wavPath, &speakerLogPath, &tracePath};
-    for (const std::string* file : files)
+    for (const std::string* file : files) {
         if (!file->empty() && !headless::checkOutputFile(*file, why))
             return usage(("cannot write " + why).c_str());
+    }
 
     headless::setWavPath(wavPath);
     headless::setSpeakerLogPath(speakerLogPath);
@@ -192,21 +196,23 @@ int main(int argc, char** argv) {
     platform::shutdown();
     if (traceFile && std::fclose(traceFile) != 0)
         headless::outputFailed(tracePath);
-    if (!headless::audioCaptureOk())
+    if (!headless::audioCaptureOk()) {
         headless::outputFailed(speakerLogPath.empty() ? wavPath
                                : wavPath.empty()      ? speakerLogPath
                                                       : wavPath + " or " + speakerLogPath);
+    }
     if (headless::stopSignal() != 0) {
         std::fprintf(stderr, "shiftfight-headless: stopped by signal %d; the run ended in order\n",
                      headless::stopSignal());
         return 128 + headless::stopSignal();
     }
     if (!untilGiven && options.untilMicros == idleLimit &&
-        headless::virtualMicros() >= options.untilMicros)
+        headless::virtualMicros() >= options.untilMicros) {
         std::fprintf(stderr,
                      "shiftfight-headless: nothing ended the run within ten minutes of virtual "
                      "time after the key script's last event; the window was closed at %llu ms\n",
                      (unsigned long long)(options.untilMicros / 1000));
+    }
     if (headless::outputFailures() > 0 && status == 0)
         return 3;
     return status;

@@ -106,10 +106,11 @@ int main(int argc, char** argv) {
     if (!platform::init())
         return 1; // no display to play on; the backend has said why on standard error
     bool journalling = false;
-    if (journalOn && !options.replaying)
+    if (journalOn && !options.replaying) {
         journalling =
             !journal::start(journal::sessionsFolder(), session::journalHeader(SHIFTFIGHT_VERSION))
                  .empty();
+    }
     int status = runGame();
     if (journalling)
         journal::finish(pc::machineMicros(), howItEnded(status));

@@ -50,12 +50,13 @@ const char* keysName(int8_t keys) {
 }
 
 void slotText(char* out, size_t size, const char* what, int8_t slot) {
-    if (slot == -1)
+    if (slot == -1) {
         out[0] = 0;
-    else if (slot == -2)
+    } else if (slot == -2) {
         std::snprintf(out, size, " %s NONE", what);
-    else
+    } else {
         std::snprintf(out, size, " %s %d", what, slot);
+    }
 }
 
 // The rule's conditions and what it does: "LS RUN 3 F2-5 50% -> 7 HIT OPP".
@@ -63,18 +64,20 @@ void ruleText(const MoveRule& r, char* out, size_t size) {
     char running[16], finished[16], frames[24] = "", chance[16] = "", outcome[32];
     slotText(running, sizeof running, "RUN", r.running);
     slotText(finished, sizeof finished, "END", r.finished);
-    if (r.firstFrame != -1 || r.lastFrame != -1)
+    if (r.firstFrame != -1 || r.lastFrame != -1) {
         std::snprintf(frames, sizeof frames, " F%d-%d", r.firstFrame == -1 ? 0 : r.firstFrame,
                       r.lastFrame == -1 ? 99 : r.lastFrame);
+    }
     if (r.chance != -1)
         std::snprintf(chance, sizeof chance, " %d%%", r.chance);
     const char* hit = r.action == HitOpponent ? " HIT OPP"
                       : r.action == HitPlayer ? " HIT YOU"
                                               : "";
-    if (r.nextSequence == -1)
+    if (r.nextSequence == -1) {
         std::snprintf(outcome, sizeof outcome, "GO ON%s", hit);
-    else
+    } else {
         std::snprintf(outcome, sizeof outcome, "SEQ %d%s", r.nextSequence, hit);
+    }
     std::snprintf(out, size, "%s%s%s%s%s -> %s", keysName(r.keys), running, finished, frames,
                   chance, outcome);
 }

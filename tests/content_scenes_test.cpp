@@ -175,9 +175,10 @@ TEST(ContentScenes, PaintedBackgroundsHaveNoHoles) {
         ASSERT_EQ(l->report.result, LoadResult::Ok) << name;
         ASSERT_EQ(l->scene->backgroundLength, slf::BackgroundBytes) << name;
         int holes = 0, first = -1;
-        for (uint32_t i = 0; i < slf::BackgroundBytes; ++i)
+        for (uint32_t i = 0; i < slf::BackgroundBytes; ++i) {
             if (l->scene->background[i] == 0 && holes++ == 0)
                 first = int(i);
+        }
         EXPECT_EQ(holes, 0) << name << ": first at x " << first % 320 << ", y " << first / 320;
     }
 }
@@ -220,9 +221,10 @@ TEST(ContentScenes, AttacksLeaveRoomToCounterAndOpponentsGetHarder) {
     // No opponent is more forgiving than the one before it in any window, and each is harder
     // than the one before it in some (the curve itself is held by content_curve_test).
     int sum[3] = {0, 0, 0};
-    for (int o = 0; o < 3; ++o)
+    for (int o = 0; o < 3; ++o) {
         for (int k = 0; k < 2; ++k)
             sum[o] += attack[o][k] + exchange[o][k];
+    }
     for (int o = 0; o + 1 < 3; ++o) {
         for (int k = 0; k < 2; ++k) {
             EXPECT_GE(attack[o][k], attack[o + 1][k]) << fights[o] << " sequence " << 4 + k;

@@ -30,9 +30,10 @@ std::string generatedData() {
     return std::string(SHIFTFIGHT_BUILD_DIR) + "/data";
 }
 bool haveGeneratedData() {
-    for (const char* f : {"start1.slf", "start2.slf", "drn.slf", "rck.slf", "brg.slf", "fin.slf"})
+    for (const char* f : {"start1.slf", "start2.slf", "drn.slf", "rck.slf", "brg.slf", "fin.slf"}) {
         if (access((generatedData() + "/" + f).c_str(), R_OK) != 0)
             return false;
+    }
     return true;
 }
 
@@ -61,9 +62,10 @@ class EndToEnd : public ::testing::TestWithParam<bool> {
 
 std::vector<std::string> events(const std::vector<std::string>& trace, const char* event) {
     std::vector<std::string> out;
-    for (const std::string& line : trace)
+    for (const std::string& line : trace) {
         if (traceIs(line, event))
             out.push_back(line);
+    }
     return out;
 }
 
@@ -144,13 +146,15 @@ TEST_P(EndToEnd, LostFightThenAFreshOne) {
                 // The second fight's first frame: the clock reads 00:00 again.
                 const uint8_t* s = platform::screen();
                 clockAtZero = gameState.elapsedSeconds == 0;
-                if (!GetParam())
+                if (!GetParam()) {
                     for (int x : {272, 283, 299, 310})
                         clockAtZero = clockAtZero && s[2 * 320 + x] == 100;
+                }
                 barsFull = gameState.playerEnergy == 32 && gameState.opponentEnergy == 32;
-                for (int i = 0; i < 32; ++i)
+                for (int i = 0; i < 32; ++i) {
                     barsFull = barsFull && gameState.playerCells[i] == 1 &&
                                gameState.opponentCells[i] == 1;
+                }
             }
         }
         lastWasOver = traceNumber(line, "playerEnergy") == 0;
@@ -277,9 +281,10 @@ TEST_P(EndToEnd, AnUnwritableTableIsSilentlyNotSaved) {
     Data data(GetParam());
     std::string fin = data.dir.file("fin.slf");
     std::vector<uint8_t> before = readFile(fin);
-    if (!setImmutable(fin, true))
+    if (!setImmutable(fin, true)) {
         GTEST_SKIP() << "this file system cannot make fin.slf immutable, so no write can be made "
                         "to fail (permission bits do not stop root)";
+    }
     GameRun run;
     run.dataDir = data.dir.path;
     FightBot bot;
@@ -318,11 +323,12 @@ TEST_F(Program, MissingOrShortStart1IsAReadError) {
         TempDir dir;
         writeFixtureFiles(dir.path);
         std::vector<uint8_t> start1 = readFile(dir.file("start1.slf"));
-        if (c.keep < 0)
+        if (c.keep < 0) {
             unlink(dir.file("start1.slf").c_str());
-        else
+        } else {
             writeFile(dir.file("start1.slf"),
                       std::vector<uint8_t>(start1.begin(), start1.begin() + c.keep));
+        }
         ProgramRun run = runProgram(dir.path, "");
         EXPECT_EQ(run.status, 10) << c.what;
         EXPECT_EQ(run.out, "read error") << c.what;

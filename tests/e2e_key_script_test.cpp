@@ -20,9 +20,10 @@ struct ScriptCase {
 bool same(const std::vector<ScriptByteAt>& a, const std::vector<ScriptByteAt>& b) {
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
+    for (size_t i = 0; i < a.size(); ++i) {
         if (a[i].micros != b[i].micros || a[i].byte != b[i].byte)
             return false;
+    }
     return true;
 }
 

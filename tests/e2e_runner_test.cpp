@@ -217,10 +217,11 @@ TEST_F(Runner, SceneFilesThatAreNotRegularFilesAreReadErrors) {
         RunnerRun run = runHeadless({"--data", data.path});
         EXPECT_EQ(run.status, 10) << kind;
         EXPECT_EQ(run.out, "read error") << kind;
-        if (kind == 'p')
+        if (kind == 'p') {
             unlink(data.file("start1.slf").c_str());
-        else
+        } else {
             rmdir(data.file("start1.slf").c_str());
+        }
         writeFile(data.file("start1.slf"), fixtureScene(FixtureKind::Start1));
     }
 }

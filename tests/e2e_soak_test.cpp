@@ -81,10 +81,11 @@ TEST(Soak, RandomKeysKeepTheEnergyInvariant) {
             }
             knockedCells(line, knocked);
             for (auto [side, cell] : knocked) {
-                if (cell < 0 || cell >= EnergyCells || cells[side][cell] != 1)
+                if (cell < 0 || cell >= EnergyCells || cells[side][cell] != 1) {
                     ++badKnocks;
-                else
+                } else {
                     cells[side][cell] = 0;
+                }
             }
             long player = traceNumber(line, "playerEnergy");
             long opponent = traceNumber(line, "opponentEnergy");

@@ -92,9 +92,10 @@ TEST_F(Fight, AltTogglesTheSoundEffectsOncePerMakeCodeSeen) {
             if (!isFrame(line))
                 return;
             long frame = traceNumber(line, "frame");
-            for (const AltEvent& e : c.events)
+            for (const AltEvent& e : c.events) {
                 if (e.afterFrame == frame)
                     press("alt", e.down);
+            }
             if (frame == 12)
                 atFrame12 = gameState.soundEffectsOff;
         };

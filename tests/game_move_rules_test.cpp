@@ -106,7 +106,7 @@ TEST_F(MoveRules, FirstFittingRowGivesTheOutcome) {
 
 TEST_F(MoveRules, TableShape) {
     // Whatever has ended, some row starts a sequence (row 42 at the latest).
-    for (int16_t s = 0; s < 14; ++s)
+    for (int16_t s = 0; s < 14; ++s) {
         for (int keys = 0; keys < 8; ++keys) {
             current(s, -1);
             hold(keys);
@@ -115,6 +115,7 @@ TEST_F(MoveRules, TableShape) {
             matchMoveRules(input);
             EXPECT_NE(input.nextSequence, -1) << "sequence " << s << " keys " << keys;
         }
+    }
     EXPECT_EQ(moveRules[42].nextSequence, 9);
     EXPECT_EQ(moveRules[42].keys, -1);
 }

@@ -221,12 +221,13 @@ TEST_F(SavedTable, SavingWritesOnlyImage16sRecord) {
     ASSERT_EQ(after.size(), before.size());
     uint32_t start = recordStart(), end = start + 4 + 60;
     size_t changed = 0;
-    for (size_t i = 0; i < after.size(); ++i)
+    for (size_t i = 0; i < after.size(); ++i) {
         if (after[i] != before[i]) {
             EXPECT_GE(i, start);
             EXPECT_LT(i, end);
             ++changed;
         }
+    }
     EXPECT_GT(changed, 0u);
     const uint8_t* saved = after.data() + start + 4 + ScoreEntryBytes;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(saved)), "BOB         ");
@@ -252,9 +253,10 @@ TEST_F(SavedTable, AFileOfAnotherLengthIsLeftAlone) {
 }
 
 TEST_F(SavedTable, AnUnwritableFileIsSilentlyLeftAsItWas) {
-    if (!setImmutable("fin.slf", true))
+    if (!setImmutable("fin.slf", true)) {
         GTEST_SKIP()
             << "this file system cannot make a file immutable, so no write can be made to fail";
+    }
     row(0).setSeconds(5);
     bool saved = saveScoreTable();
     setImmutable("fin.slf", false);

@@ -20,9 +20,10 @@ namespace {
 std::vector<std::string> journalsIn(const std::string& folder) {
     std::vector<std::string> names;
     if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* e = readdir(dir))
+        while (dirent* e = readdir(dir)) {
             if (std::string(e->d_name).find(".keys") != std::string::npos)
                 names.push_back(e->d_name);
+        }
         closedir(dir);
     }
     return names;
@@ -60,10 +61,11 @@ TEST_F(Journal, RecordsEveryStampedByteAndTheCloseAsAKeyScript) {
 
 TEST_F(Journal, KeepsTheNewestTwentyAndNeverWritesOverOne) {
     TempDir dir;
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < 25; ++i) {
         writeFile(dir.file("2026010" + std::to_string(i / 10) + "-0000" + std::to_string(i % 10) +
                            ".keys"),
                   {'#', '\n'});
+    }
     writeFile(dir.file("notes.txt"), {'x'});
     std::string first = journal::start(dir.path, "# one\n");
     std::string second = journal::start(dir.path, "# two\n"); // in the same second

@@ -19,9 +19,10 @@ SceneWriter glyphScene(int cellWidth12) {
         addImageEntry(w, w.images[0].image);
     auto strip = [&](int cells, int cw, int h) {
         std::vector<uint8_t> px(size_t(cells * cw) * h);
-        for (int r = 0; r < h; ++r)
+        for (int r = 0; r < h; ++r) {
             for (int x = 0; x < cells * cw; ++x)
                 px[size_t(r) * size_t(cells * cw) + size_t(x)] = uint8_t(x / cw + 1);
+        }
         return addImage(w, uint16_t(cells * cw), uint16_t(h), px.data());
     };
     addImageEntry(w, strip(10, 6, 8));

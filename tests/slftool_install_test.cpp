@@ -34,18 +34,22 @@ std::vector<uint8_t> newerFin() {
     bytes.insert(bytes.begin() + long(l.data), picture.begin(), picture.end());
     slf::write32(bytes.data() + slf::DataLength, dataLength + extra);
     l = sceneLayout(bytes.data()); // every stored offset moves on by the picture
-    for (uint32_t i = 0; i < l.frameRecords; ++i)
+    for (uint32_t i = 0; i < l.frameRecords; ++i) {
         slf::write32(bytes.data() + l.frameTable + i * 9,
                      slf::read32(bytes.data() + l.frameTable + i * 9) + extra);
-    for (uint32_t i = 0; i < l.placementRecords; ++i)
+    }
+    for (uint32_t i = 0; i < l.placementRecords; ++i) {
         slf::write32(bytes.data() + l.placementTable + i * 16,
                      slf::read32(bytes.data() + l.placementTable + i * 16) + extra);
-    for (uint32_t i = 0; i < l.sequenceRecords; ++i)
+    }
+    for (uint32_t i = 0; i < l.sequenceRecords; ++i) {
         slf::write32(bytes.data() + l.sequenceTable + i * 30 + 16,
                      slf::read32(bytes.data() + l.sequenceTable + i * 30 + 16) + extra);
-    for (uint32_t i = 0; i < l.imageRecords; ++i)
+    }
+    for (uint32_t i = 0; i < l.imageRecords; ++i) {
         slf::write32(bytes.data() + l.imageTable + i * 20 + 16,
                      slf::read32(bytes.data() + l.imageTable + i * 20 + 16) + extra);
+    }
     slf::write32(bytes.data(), uint32_t(bytes.size()));
     return bytes;
 }
@@ -89,9 +93,10 @@ TEST(SlftoolInstall, CarriesASavedTableOverIntoTheNewFinale) {
             ASSERT_EQ(installed[i], fresh[i]) << "byte " << i << " comes from the new build";
         }
     }
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(readFile(dest + "/" + Names[i]), readFile(dir.file("new/") + Names[i]))
             << Names[i];
+    }
 }
 
 TEST(SlftoolInstall, ReplacesADefaultTableAndInstallsIntoANewFolder) {
@@ -198,9 +203,10 @@ struct Played {
 std::vector<std::pair<std::string, std::vector<uint8_t>>> folder(const std::string& dir) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
     for (const char* name : {"start1.slf", "start2.slf", "drn.slf", "rck.slf", "brg.slf", "fin.slf",
-                             ".fin.slf.default-table", "fin.slf.old"})
+                             ".fin.slf.default-table", "fin.slf.old"}) {
         if (access((dir + "/" + name).c_str(), F_OK) == 0)
             out.emplace_back(name, readFile(dir + "/" + name));
+    }
     return out;
 }
 
@@ -227,9 +233,10 @@ TEST(SlftoolInstall, InstallingFromAFolderOfSavedScoresNeverNotesThemAsTheDefaul
         if (!c.itself) {
             from = p.dir.file("backup");
             mkdir(from.c_str(), 0755);
-            for (const auto& [name, bytes] : folder(p.dest))
+            for (const auto& [name, bytes] : folder(p.dest)) {
                 if (name[0] != '.' || c.copyNote)
                     writeFile(from + "/" + name, bytes);
+            }
         }
         ToolRun again = runSlftool({"install", from, p.dest});
         ASSERT_EQ(again.status, 0) << c.what << ": " << again.output;

@@ -19,10 +19,11 @@ namespace {
 std::vector<std::string> hidden(const std::string& dir) {
     std::vector<std::string> out;
     if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
+        while (dirent* e = readdir(d)) {
             if (e->d_name[0] == '.' && std::strcmp(e->d_name, ".") != 0 &&
                 std::strcmp(e->d_name, "..") != 0)
                 out.push_back(e->d_name);
+        }
         closedir(d);
     }
     return out;

@@ -24,9 +24,10 @@ std::vector<uint8_t> squaresScene(bool background, bool noisy = false) {
     }
     if (background) {
         w.background.assign(slf::BackgroundBytes, 7);
-        if (noisy) // enough variety to fill the GIF's code table many times
+        if (noisy) { // enough variety to fill the GIF's code table many times
             for (size_t i = 0; i < w.background.size(); ++i)
                 w.background[i] = uint8_t((i * 2654435761u) >> 13);
+        }
     }
     int first = -1;
     for (int f = 0; f < 3; ++f) {
@@ -75,9 +76,10 @@ struct Gif {
         std::vector<std::vector<uint8_t>> table;
         auto reset = [&] {
             table.clear();
-            for (int i = 0; i < clear + 2; ++i)
+            for (int i = 0; i < clear + 2; ++i) {
                 table.push_back(i < clear ? std::vector<uint8_t>{uint8_t(i)}
                                           : std::vector<uint8_t>{});
+            }
         };
         reset();
         int width = minSize + 1, previous = -1;
@@ -95,9 +97,9 @@ struct Gif {
             if (code == end)
                 return true;
             std::vector<uint8_t> entry;
-            if (code < int(table.size()))
+            if (code < int(table.size())) {
                 entry = table[size_t(code)];
-            else if (code == int(table.size()) && previous >= 0) {
+            } else if (code == int(table.size()) && previous >= 0) {
                 entry = table[size_t(previous)];
                 entry.push_back(entry[0]);
             } else
@@ -128,9 +130,10 @@ struct Gif {
         auto subBlocks = [&](std::vector<uint8_t>* into) {
             while (at < b.size() && b[at] != 0) {
                 size_t n = b[at];
-                if (into)
+                if (into) {
                     into->insert(into->end(), b.begin() + long(at + 1),
                                  b.begin() + long(at + 1 + n));
+                }
                 at += 1 + n;
             }
             ++at;
@@ -188,12 +191,13 @@ TEST(SlftoolRender, WritesOneIndexedPngPerStepWithThePlayersPixels) {
             ASSERT_EQ(png.width, W);
             ASSERT_EQ(png.height, H);
             int x = int(30 * f + c.dx), y = int(5 + c.dy);
-            for (int py = 0; py < H; ++py)
+            for (int py = 0; py < H; ++py) {
                 for (int px = 0; px < W; ++px) {
                     bool inside = px >= x && px < x + 10 && py >= y && py < y + 10;
                     ASSERT_EQ(png.at(px, py), inside ? 20 + f : c.ground)
                         << "step " << f << " at (" << px << ", " << py << ")";
                 }
+            }
             // The palette is the scene's, 6-bit components made 8-bit.
             EXPECT_EQ(png.palette[3 * 200], (200 % 64) << 2 | (200 % 64) >> 4);
             EXPECT_EQ(png.palette[3 * 1 + 1], 62 << 2 | 62 >> 4);

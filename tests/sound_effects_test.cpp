@@ -29,11 +29,12 @@ uint32_t stateBeforeDraw(uint16_t value) {
 // The divisors written to port 42h, low byte then high byte.
 std::vector<uint16_t> divisors() {
     std::vector<uint16_t> d;
-    for (size_t i = 0; i + 1 < writes.size(); ++i)
+    for (size_t i = 0; i + 1 < writes.size(); ++i) {
         if (writes[i].port == 0x42 && writes[i + 1].port == 0x42) {
             d.push_back(uint16_t(writes[i].value | writes[i + 1].value << 8));
             ++i;
         }
+    }
     return d;
 }
 

@@ -87,9 +87,10 @@ TEST_F(Music, EntryElevenHoldsSixTicksThenRestsEight) {
     runToTick(40);
     std::vector<Event> e = events();
     std::vector<Event> around;
-    for (const Event& x : e)
+    for (const Event& x : e) {
         if (x.tick >= 21 && x.tick <= 37)
             around.push_back(x);
+    }
     std::vector<Event> want = {{21, 0}, {23, 3395}, {29, 0}, {37, 3395}};
     EXPECT_EQ(around, want);
 }
@@ -141,9 +142,10 @@ TEST_F(Music, HooksOnceChainsAndPutsBackTheHandlerItReplaced) {
     EXPECT_EQ(chainedTicks, 20); // every tick passed on, once
     std::vector<Event> e = events();
     std::vector<Event> restart;
-    for (const Event& x : e)
+    for (const Event& x : e) {
         if (x.tick >= 11 && x.tick <= 14)
             restart.push_back(x);
+    }
     std::vector<Event> want = {{11, 0}, {13, 3395}}; // entry 0 on the tick after the restart
     EXPECT_EQ(restart, want);
     stopMusic();

@@ -17,9 +17,10 @@ std::vector<uint8_t> rowImage(int w, int h = 1) {
     rec[1] = uint8_t(w >> 8);
     rec[2] = uint8_t(h);
     rec[3] = uint8_t(h >> 8);
-    for (int r = 0; r < h; ++r)
+    for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c)
             rec[4 + r * w + c] = uint8_t(c + 1);
+    }
     return rec;
 }
 
@@ -128,7 +129,7 @@ TEST(SpriteBlit, FastLoopsEqualTheGroupRulesEverywhere) {
     const int xs[] = {-200, -70, -33, -5, -1, 0, 3, 250, 300, 319};
     const int ys[] = {-120, -9, -1, 0, 2, 60, 132};
     int compared = 0;
-    for (const Routine& r : routines)
+    for (const Routine& r : routines) {
         for (auto& size : sizes) {
             int w = size[0], h = size[1];
             std::vector<uint8_t> rec(4 + size_t(w) * h);
@@ -138,7 +139,7 @@ TEST(SpriteBlit, FastLoopsEqualTheGroupRulesEverywhere) {
             for (int f : factors) {
                 if (r.shrink && f < 2)
                     continue;
-                for (int x : xs)
+                for (int x : xs) {
                     for (int y : ys) {
                         std::vector<uint8_t> fast(WorkBytes, 0xEE), slow(WorkBytes, 0xEE);
                         r.fn(Image{rec.data()}, int16_t(x), int16_t(y), uint16_t(f), uint16_t(f),
@@ -149,8 +150,10 @@ TEST(SpriteBlit, FastLoopsEqualTheGroupRulesEverywhere) {
                             << " shrink=" << r.shrink << " mirrored=" << r.mirrored;
                         ++compared;
                     }
+                }
             }
         }
+    }
     EXPECT_GT(compared, 1000);
 }
 
@@ -189,7 +192,7 @@ TEST(SpriteBlit, NaturalSizeWritesExactlyTheOpaquePixels) {
         rec[4 + i] = uint8_t(i % 3 == 0 ? 0 : 1 + i % 200);
     std::vector<uint8_t> work(WorkBytes, 0xAA);
     drawEnlarged(Image{rec.data()}, 10, 20, 255, 255, work.data());
-    for (int y = 0; y < WorkHeight; ++y)
+    for (int y = 0; y < WorkHeight; ++y) {
         for (int x = 0; x < WorkWidth; ++x) {
             uint8_t want = 0xAA;
             if (x >= 10 && x < 110 && y >= 20 && y < 100) {
@@ -199,6 +202,7 @@ TEST(SpriteBlit, NaturalSizeWritesExactlyTheOpaquePixels) {
             }
             ASSERT_EQ(work[y * WorkWidth + x], want) << x << "," << y;
         }
+    }
 }
 
 } // namespace

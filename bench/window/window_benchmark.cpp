@@ -234,10 +234,12 @@ double firstPicture(const std::vector<std::string>& args) {
     FILE* f = std::fopen(mark.c_str(), "r");
     if (!f)
         return -1;
-    long long ns = 0;
-    bool got = std::fscanf(f, "%lld", &ns) == 1;
+    char text[32] = {};
+    size_t n = std::fread(text, 1, sizeof text - 1, f);
     std::fclose(f);
-    return got ? double(ns) / 1e9 - start : -1;
+    char* end = nullptr;
+    long long ns = std::strtoll(text, &end, 10);
+    return n > 0 && end != text ? double(ns) / 1e9 - start : -1;
 }
 
 // Process start to its first presented picture, the game (on a journal that closes the window

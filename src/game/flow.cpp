@@ -16,9 +16,10 @@ void playFrame() {
     if (!gameState.inFight) {
         // The next frame is due at the first tick after the last one; if a sound effect has
         // already carried us past it, it shows at once.
-        if (gameState.framePaced)
+        if (gameState.framePaced) {
             while (platform::tickCount() == gameState.lastFrameTick)
                 platform::waitForInterrupt();
+        }
         gameState.lastFrameTick = platform::tickCount();
         gameState.framePaced = true;
     }

@@ -84,10 +84,11 @@ void buildRuleInput(RuleInput& input) {
     const uint16_t* f = gameState.keys.flags;
     input.keys = int8_t((f[KeyRightShift] & 1) + 2 * (f[KeyLeftShift] & 1) + 4 * (f[KeySpace] & 1));
     int16_t n = currentSequence();
-    if (currentFrameOf(n) != -1)
+    if (currentFrameOf(n) != -1) {
         input.running = int8_t(n);
-    else
+    } else {
         input.finished = int8_t(n);
+    }
 }
 
 int matchMoveRules(RuleInput& input) {

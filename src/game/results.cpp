@@ -178,9 +178,10 @@ bool showResults() {
     startTune();
     if (ResultsImage < scene.imageCount) {
         Image results = sceneImage(scene, ResultsImage);
-        for (int pass = 0; pass < 4; ++pass)
+        for (int pass = 0; pass < 4; ++pass) {
             for (int16_t x = int16_t(pass); x < 320; x = int16_t(x + 4))
                 drawCell(results, x, 0, x, 1);
+        }
     }
     drainKeys();
     bool record = recordResult();

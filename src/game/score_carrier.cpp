@@ -41,15 +41,17 @@ ScoreCarrier findScoreCarrier(const uint8_t* bytes, uint32_t length) {
     c.record = uint32_t(from);
     c.recordLength = uint32_t(to - from);
     c.table = uint32_t(from + slf::ImageHeaderBytes);
-    if (to - from - slf::ImageHeaderBytes < uint64_t(ScoreTableBytes))
+    if (to - from - slf::ImageHeaderBytes < uint64_t(ScoreTableBytes)) {
         return refuse(c, CarrierState::Missing, "image 16 has %lu pixels; the table needs 51",
                       (unsigned long)(to - from - slf::ImageHeaderBytes));
+    }
     uint64_t dataEnd = l.data + slf::read32(bytes + slf::DataLength);
-    if (to > dataEnd)
+    if (to > dataEnd) {
         return refuse(c, CarrierState::Overlaps,
                       "image 16 (the high-score table) ends at file offset %lu, past the data "
                       "section's end at %lu: a save would overwrite the tables",
                       (unsigned long)to, (unsigned long)dataEnd);
+    }
     // Every other picture: sharing the very record is harmless, sharing some of its bytes is not.
     auto clash = [&](uint32_t other) {
         if (other == offset)
@@ -61,20 +63,22 @@ ScoreCarrier findScoreCarrier(const uint8_t* bytes, uint32_t length) {
     for (uint32_t i = 0; i < l.imageRecords; ++i) {
         uint32_t other =
             slf::read32(bytes + l.imageTable + i * slf::ImageEntryBytes + slf::ImageEntryImage);
-        if (clash(other))
+        if (clash(other)) {
             return refuse(c, CarrierState::Overlaps,
                           "image 16 (the high-score table) overlaps image %lu: a save would "
                           "change that picture",
                           i);
+        }
     }
     for (uint32_t i = 0; i < l.placementRecords; ++i) {
         uint32_t other =
             slf::read32(bytes + l.placementTable + i * slf::PlacementBytes + slf::PlacementImage);
-        if (clash(other))
+        if (clash(other)) {
             return refuse(c, CarrierState::Overlaps,
                           "image 16 (the high-score table) overlaps the picture of placement "
                           "%lu: a save would change that picture",
                           i);
+        }
     }
     return c;
 }

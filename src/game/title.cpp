@@ -75,12 +75,13 @@ void runMenu() {
             quitGame();
         } else if (c == 0) {
             uint8_t k = platform::readKey();
-            if (k == ScanAltS)
+            if (k == ScanAltS) {
                 stopMusicOnce();
-            else if (k == ScanUp)
+            } else if (k == ScanUp) {
                 gameState.menuChoice = int16_t((gameState.menuChoice + 3) % 4);
-            else if (k == ScanDown)
+            } else if (k == ScanDown) {
                 gameState.menuChoice = int16_t((gameState.menuChoice + 1) % 4);
+            }
             playSequence(menuSequences[gameState.menuChoice], 0);
         }
     }

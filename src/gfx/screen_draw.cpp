@@ -16,9 +16,10 @@ void blitOpaque(const uint8_t* source, int32_t pitch, int32_t w, int32_t h, int3
     if (left >= right || top >= bottom)
         return;
     uint8_t* screen = platform::screen();
-    for (int32_t r = top; r < bottom; ++r)
+    for (int32_t r = top; r < bottom; ++r) {
         std::memcpy(screen + (y + r) * platform::ScreenWidth + x + left, source + r * pitch + left,
                     size_t(right - left));
+    }
 }
 
 // The field's two characters: "00" with the value's last two decimal digits at its end.
@@ -69,9 +70,10 @@ void drawTwoDigits(Image digits, int16_t value, int16_t x, int16_t y) {
 
 void drawName(Image letters, char* text, int16_t x, int16_t y) {
     text[12] = 0;
-    for (int i = 0; text[i]; ++i)
+    for (int i = 0; text[i]; ++i) {
         if (text[i] >= 'a' && text[i] <= 'z')
             text[i] = char(text[i] - 'a' + 'A');
+    }
     for (int i = 0; text[i]; ++i) {
         int16_t cell = text[i] >= 'A' && text[i] <= 'Z' ? int16_t(text[i] - 64) : 0;
         drawCell(letters, int16_t(x + 6 * i), y, cell, 6);

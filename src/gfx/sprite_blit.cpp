@@ -230,10 +230,11 @@ void blit(Scale scale, bool mirrored, Image image, int16_t x, int16_t y, uint16_
     planColumns(columns, scale, factorX, colSpan.count);
     uint8_t* d = dest + rowSpan.dest * WorkWidth + colSpan.dest;
     const uint8_t* entry = image.pixels() + rowSpan.entry * w;
-    if (mirrored)
+    if (mirrored) {
         drawRows<-1>(columns, scale, factorY, rowSpan.count, w, d, entry + w - 1 - colSpan.entry);
-    else
+    } else {
         drawRows<1>(columns, scale, factorY, rowSpan.count, w, d, entry + colSpan.entry);
+    }
 }
 
 } // namespace

@@ -36,18 +36,20 @@ void setPixelPanning(uint8_t value) {
 void fadeOut(const uint8_t* scenePalette) {
     std::memcpy(workingPalette, scenePalette, 768);
     for (int step = 0; step < 63; ++step) {
-        for (uint8_t& c : workingPalette)
+        for (uint8_t& c : workingPalette) {
             if (c > 0)
                 --c;
+        }
         uploadPalette(0, 256, workingPalette, 64);
     }
 }
 
 void fadeIn(const uint8_t* scenePalette) {
     for (int step = 0; step < 63; ++step) {
-        for (int i = 0; i < 768; ++i)
+        for (int i = 0; i < 768; ++i) {
             if (workingPalette[i] < scenePalette[i])
                 ++workingPalette[i];
+        }
         uploadPalette(0, 256, workingPalette, 64);
     }
 }

@@ -31,18 +31,20 @@ void keyboardHandler() {
     for (int i = 0; i < 17; ++i) {
         if (keyScanCodes[i] != byte)
             continue;
-        if (i < 9)
+        if (i < 9) {
             heldKeys->flags[i] = 1; // every make code, auto-repeats included
-        else
+        } else {
             heldKeys->flags[i - 9] = 0;
+        }
         return;
     }
     // The overrun code: keys may have been lost, so no key counts as held any more. Esc stays
     // latched. Anything else (the E0h prefix included) changes nothing; the byte after a prefix
     // is matched as usual, so the grey arrows and right Alt act as their plain twins.
-    if (byte == 0xFF)
+    if (byte == 0xFF) {
         for (int i = KeyLeft; i <= KeyAlt; ++i)
             heldKeys->flags[i] = 0;
+    }
 }
 
 void inputTickHandler() {

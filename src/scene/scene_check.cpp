@@ -78,9 +78,10 @@ int checkSceneBytes(const uint8_t* bytes, uint32_t length, ProblemReport report,
         c.problem("the header says the file is %lu bytes, but it is %lu", stated, length);
     uint32_t paletteLength = slf::read32(bytes + slf::PaletteLength);
     uint32_t backgroundLength = slf::read32(bytes + slf::BackgroundLength);
-    if (backgroundLength == 0 && length > slf::MaxFileWithoutBackground)
+    if (backgroundLength == 0 && length > slf::MaxFileWithoutBackground) {
         c.problem("without a background section the file may be at most %lu bytes; it is %lu",
                   slf::MaxFileWithoutBackground, length);
+    }
     if (paletteLength != slf::PaletteBytes)
         c.problem("the palette section is %lu bytes, not 768", paletteLength);
     if (backgroundLength != 0 && backgroundLength != slf::BackgroundBytes)
@@ -99,10 +100,11 @@ int checkSceneBytes(const uint8_t* bytes, uint32_t length, ProblemReport report,
             continue; // nothing of it is ever followed
         uint64_t at = l.data + slf::read32(f + slf::FramePlacements);
         if (at < l.placementTable || (at - l.placementTable) % slf::PlacementBytes != 0 ||
-            (at - l.placementTable) / slf::PlacementBytes + count > l.placementRecords)
+            (at - l.placementTable) / slf::PlacementBytes + count > l.placementRecords) {
             c.problem("frame %lu: its %lu placements do not lie on whole records of the "
                       "placement table",
                       i, count);
+        }
     }
     for (uint32_t i = 0; i < l.placementRecords; ++i) {
         const uint8_t* p = bytes + l.placementTable + i * slf::PlacementBytes;
@@ -116,10 +118,11 @@ int checkSceneBytes(const uint8_t* bytes, uint32_t length, ProblemReport report,
             continue; // a sequence without frames never reads one
         uint64_t at = l.data + slf::read32(s + slf::SequenceFrames);
         if (at < l.frameTable || (at - l.frameTable) % slf::FrameBytes != 0 ||
-            (at - l.frameTable) / slf::FrameBytes + uint32_t(count) > l.frameRecords)
+            (at - l.frameTable) / slf::FrameBytes + uint32_t(count) > l.frameRecords) {
             c.problem("sequence %lu: its %lu frames do not lie on whole records of the frame "
                       "table",
                       i, uint32_t(count));
+        }
     }
     for (uint32_t i = 0; i < l.imageRecords; ++i) {
         const uint8_t* e = bytes + l.imageTable + i * slf::ImageEntryBytes;

@@ -61,9 +61,10 @@ LoadReport resolveScene(Scene& scene, uint8_t* area, uint32_t length) {
         return report(LoadResult::ReadError, "the file is shorter than its header");
     if (slf::read32(area + slf::FileLength) != length)
         return report(LoadResult::ReadError, "the stated file length differs from the file's");
-    if (slf::read32(area + slf::BackgroundLength) == 0 && length > slf::MaxFileWithoutBackground)
+    if (slf::read32(area + slf::BackgroundLength) == 0 && length > slf::MaxFileWithoutBackground) {
         return report(LoadResult::NoMemory,
                       "without a background section the file and its background do not fit");
+    }
     FirstProblem first{{}, false};
     checkSceneBytes(area, length, keepFirst, &first);
     if (first.any)

@@ -42,15 +42,17 @@ void drawItem(const Scene& scene, const DrawItem& item, uint8_t* workBuffer) {
         s = int16_t(q); // -32768 / -1 wraps as the 16-bit division would
     }
     if (item.mirrored == 1) {
-        if (s > 0)
+        if (s > 0) {
             drawEnlargedMirrored(image, item.x, item.y, uint16_t(s), uint16_t(s), workBuffer);
-        else if (s < -1)
+        } else if (s < -1) {
             drawShrunkMirrored(image, item.x, item.y, uint16_t(-s), uint16_t(-s), workBuffer);
+        }
     } else {
-        if (s > 0)
+        if (s > 0) {
             drawEnlarged(image, item.x, item.y, uint16_t(s), uint16_t(s), workBuffer);
-        else if (s < -1)
+        } else if (s < -1) {
             drawShrunk(image, item.x, item.y, uint16_t(-s), uint16_t(-s), workBuffer);
+        }
     }
 }
 

@@ -83,12 +83,13 @@ int checkJournalHeader(const std::string& journalText, const char* program) {
         if (!known)
             continue;
         std::string now;
-        if (kind == "file")
+        if (kind == "file") {
             now = fileHash(name.c_str());
-        else if (kind == "table" && name == "fin.slf")
+        } else if (kind == "table" && name == "fin.slf") {
             now = tableHash();
-        else
+        } else {
             continue;
+        }
         if (now != recorded) {
             std::fprintf(
                 stderr, "%s: warning: %s%s is not the one the session had; the replay may differ\n",

@@ -57,10 +57,11 @@ struct PadCase {
 
 void play(VirtualPad& pad, const std::vector<Step>& steps) {
     for (const Step& s : steps) {
-        if (s.kind == Step::Button)
+        if (s.kind == Step::Button) {
             pad.button(SDL_GameControllerButton(s.which), s.value != 0);
-        else
+        } else {
             pad.axis(SDL_GameControllerAxis(s.which), int16_t(s.value));
+        }
         SDL_Delay(2); // each change in its own joystick update, in order
         SDL_PumpEvents();
     }

@@ -80,9 +80,10 @@ class WindowTest : public testing::Test {
         return keys;
     }
     static SDL_Window* window() {
-        for (uint32_t id = 1; id < 64; ++id)
+        for (uint32_t id = 1; id < 64; ++id) {
             if (SDL_Window* w = SDL_GetWindowFromID(id))
                 return w;
+        }
         return nullptr;
     }
     static void pushKey(SDL_Scancode code, bool down) {

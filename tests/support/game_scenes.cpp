@@ -27,11 +27,12 @@ const ImageSize finaleSizes[] = {
 template <size_t N> void sizeOf(const ImageSize (&table)[N], int n, uint16_t& w, uint16_t& h) {
     w = 8;
     h = 6;
-    for (const ImageSize& s : table)
+    for (const ImageSize& s : table) {
         if (s.number == n) {
             w = s.w;
             h = s.h;
         }
+    }
 }
 
 } // namespace
@@ -51,14 +52,15 @@ std::vector<uint8_t> fixtureScene(FixtureKind kind, const FixtureOptions& option
     std::vector<uint32_t> offsets;
     for (int n = 0; n < images; ++n) {
         uint16_t w, h;
-        if (kind == FixtureKind::Start1)
+        if (kind == FixtureKind::Start1) {
             sizeOf(start1Sizes, n, w, h);
-        else if (kind == FixtureKind::Fight)
+        } else if (kind == FixtureKind::Fight) {
             sizeOf(fightSizes, n, w, h);
-        else if (kind == FixtureKind::Finale)
+        } else if (kind == FixtureKind::Finale) {
             sizeOf(finaleSizes, n, w, h);
-        else
+        } else {
             w = 8, h = 6;
+        }
         std::vector<uint8_t> pixels(size_t(w) * h, uint8_t(10 + n));
         // Glyph strips show their cell number: colour 100 + cell, so a test can read them.
         int cellWidth = 0;
@@ -66,9 +68,10 @@ std::vector<uint8_t> fixtureScene(FixtureKind kind, const FixtureOptions& option
             cellWidth = 10;
         if (kind == FixtureKind::Finale && (n == 11 || n == 12))
             cellWidth = 6;
-        if (cellWidth)
+        if (cellWidth) {
             for (size_t i = 0; i < pixels.size(); ++i)
                 pixels[i] = uint8_t(100 + (i % w) / size_t(cellWidth));
+        }
         if (kind == FixtureKind::Finale && n == 16)
             std::fill(pixels.begin(), pixels.end(), 0); // an empty high-score table
         offsets.push_back(addImage(sw, w, h, pixels.data()));

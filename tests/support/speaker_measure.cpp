@@ -75,9 +75,10 @@ double measurePitch(const float* samples, int count, int sampleRate, double minH
     if (hi > n / 2 - 1)
         hi = n / 2 - 1;
     int best = lo;
-    for (int k = lo; k <= hi; ++k)
+    for (int k = lo; k <= hi; ++k) {
         if (std::abs(a[size_t(k)]) > std::abs(a[size_t(best)]))
             best = k;
+    }
     // Golden-section search for the top of the main lobe, one bin either side of the peak bin.
     double left = (best - 1.0) / n, right = (best + 1.0) / n;
     const double g = (std::sqrt(5.0) - 1.0) / 2.0;
@@ -127,9 +128,10 @@ double offHarmonicDb(const float* samples, int count, int sampleRate, double f0)
 
 int risingZeroCrossings(const float* samples, int count) {
     int n = 0;
-    for (int i = 1; i < count; ++i)
+    for (int i = 1; i < count; ++i) {
         if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
             ++n;
+    }
     return n;
 }
 

@@ -47,10 +47,11 @@ int fightFrames = 0;
 
 SDL_Scancode scancodeOf(uint8_t code, bool grey) {
     static const char letters[] = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
-    if (grey)
+    if (grey) {
         return code == 0x48   ? SDL_SCANCODE_UP
                : code == 0x50 ? SDL_SCANCODE_DOWN
                               : SDL_SCANCODE_UNKNOWN;
+    }
     switch (code) {
     case 0x01:
         return SDL_SCANCODE_ESCAPE;

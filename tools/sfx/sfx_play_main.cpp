@@ -20,12 +20,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     pc::SpeakerStats stats = pc::speakerStats();
-    if (stats.samplesPlayed == 0)
+    if (stats.samplesPlayed == 0) {
         std::fputs("sfx-play: no sound device; nothing was heard\n", stderr);
-    else
+    } else {
         std::fprintf(stderr,
                      "sfx-play: %" PRIu64 " samples played, %" PRIu64 " writes late, %" PRIu64
                      " lost\n",
                      stats.samplesPlayed, stats.lateWrites, stats.lostWrites);
+    }
     return 0;
 }

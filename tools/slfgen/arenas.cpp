@@ -10,25 +10,27 @@ namespace gen {
 namespace {
 
 void skyGradient(Canvas& c, int y0, int y1, const Material& m, double t0, double t1) {
-    for (int y = y0; y < y1; ++y)
+    for (int y = y0; y < y1; ++y) {
         for (int x = 0; x < c.w; ++x) {
             double t = t0 + (t1 - t0) * double(y - y0) / double(y1 - y0);
             c.set(x, y, shadeSmooth(m, t, x, y));
         }
+    }
 }
 
 void sun(Canvas& c, int cx, int cy, int r, const Material& disc, const Material& halo, int haloR) {
-    for (int y = cy - haloR; y <= cy + haloR; ++y)
+    for (int y = cy - haloR; y <= cy + haloR; ++y) {
         for (int x = cx - haloR; x <= cx + haloR; ++x) {
             double d = std::sqrt(double((x - cx) * (x - cx) + (y - cy) * (y - cy)));
-            if (d <= r)
+            if (d <= r) {
                 c.set(x, y, shade(disc, 1.0 - d / r * 0.3, x, y));
-            else if (d <= haloR) {
+            } else if (d <= haloR) {
                 double t = 1 - (d - r) / (haloR - r);
                 if (t * 16 > bayer(x, y) + 4)
                     c.set(x, y, shadeSmooth(halo, 0.5 + 0.5 * t, x, y));
             }
         }
+    }
 }
 
 } // namespace
@@ -69,7 +71,7 @@ Canvas dunesArena() {
         {5, 13, 100, {{-10, 80, 60, 40}, {80, 76, 80, 44}, {190, 82, 70, 36}, {276, 74, 70, 50}}},
         {4, 14, 116, {{40, 94, 90, 60}, {170, 98, 100, 50}, {300, 92, 90, 60}}},
     };
-    for (const Row& r : rows)
+    for (const Row& r : rows) {
         for (int x = 0; x < ViewW; ++x) {
             double top = r.floor;
             double crestX = 0, left = 0;
@@ -95,8 +97,9 @@ Canvas dunesArena() {
                 c.set(x, y, shade({Sand, r.lo, r.hi}, t, x, y));
             }
         }
+    }
     // the arena floor: flat sand with wind ripples
-    for (int y = 112; y < ViewH; ++y)
+    for (int y = 112; y < ViewH; ++y) {
         for (int x = 0; x < ViewW; ++x) {
             double ripple = std::sin(x * 0.35 + y * 1.7 + 2.0 * fbm(x * 0.05, y * 0.2, 3, 2) * 3);
             double t =
@@ -105,9 +108,10 @@ Canvas dunesArena() {
                 t += (115 - y) * 0.06;
             c.set(x, y, shade({Sand, 5, 13}, t, x, y));
         }
+    }
     // a half-buried stone head of an old statue, and two weathered pillars
     auto pillar = [&](int x0, int top, int w, int bottom) {
-        for (int y = top; y < bottom; ++y)
+        for (int y = top; y < bottom; ++y) {
             for (int x = x0; x < x0 + w; ++x) {
                 double u = double(x - x0) / w;
                 double t = 0.85 - u * 0.7 + 0.15 * fbm(x * 0.3, y * 0.3, 21, 2);
@@ -115,19 +119,24 @@ Canvas dunesArena() {
                     t -= 0.3;
                 c.set(x, y, shade({Canyon, 6, 14}, t, x, y));
             }
-        for (int x = x0 - 2; x < x0 + w + 2; ++x)
+        }
+        for (int x = x0 - 2; x < x0 + w + 2; ++x) {
             for (int y = top - 3; y < top; ++y)
                 c.set(x, y, shade({Canyon, 6, 14}, 0.9 - double(x - x0) / w * 0.6, x, y));
+        }
     };
     pillar(268, 58, 9, 98);
     pillar(292, 70, 8, 101);
     pillar(18, 66, 8, 100);
     // the pillar bases sink into the sand
-    for (int x = 10; x < 310; ++x)
-        for (int y = 97; y < 103; ++y)
-            if ((x > 14 && x < 30) || (x > 262 && x < 304))
+    for (int x = 10; x < 310; ++x) {
+        for (int y = 97; y < 103; ++y) {
+            if ((x > 14 && x < 30) || (x > 262 && x < 304)) {
                 if (y >= 100 - int(2 * std::sin(x * 0.4)))
                     c.set(x, y, shade({Sand, 5, 13}, 0.55, x, y));
+            }
+        }
+    }
     // scattered pebbles
     Rng rng(11);
     for (int i = 0; i < 60; ++i) {
@@ -162,22 +171,24 @@ Canvas canyonArena() {
             double face = left ? (wl - x) : (x - wr);
             double strata = std::sin(y * 0.55 + 3 * fbm(x * 0.04, y * 0.03, 16, 3));
             double t = 0.5 + 0.15 * strata + 0.2 * fbm(x * 0.15, y * 0.15, 17, 3) - 0.1;
-            if (left)
+            if (left) {
                 t += face < 4 ? 0.25 : 0.0; // sunlit lip of the left wall
-            else
+            } else {
                 t -= face < 3 ? 0.2 : 0.05; // the right wall stands in its own shadow
+            }
             if (fbm(x * 0.08, y * 0.02, 18, 2) > 0.68)
                 t -= 0.3; // cracks
             c.set(x, y, shade({Canyon, 2, 12}, t, x, y));
         }
     }
     // the canyon floor: packed red earth and flat stones
-    for (int y = 100; y < ViewH; ++y)
+    for (int y = 100; y < ViewH; ++y) {
         for (int x = 0; x < ViewW; ++x) {
             double t = 0.45 + 0.2 * fbm(x * 0.08, y * 0.25, 19, 3) + (y < 104 ? 0.15 : 0) -
                        (y - 100) * 0.004;
             c.set(x, y, shade({Canyon, 3, 11}, t, x, y));
         }
+    }
     // boulders lit from the upper left
     struct Rock {
         double x, y, rx, ry;
@@ -190,12 +201,14 @@ Canvas canyonArena() {
     for (const Rock& r : rocks)
         dome(c, r.x, r.y, r.rx, r.ry, {Canyon, 2, 12}, 1.0);
     // a quarry crane: two posts and a beam, with a hanging rope and hook
-    for (int y = 40; y < 104; ++y)
+    for (int y = 40; y < 104; ++y) {
         for (int x = 228; x < 233; ++x)
             c.set(x, y, shade({Wood, 2, 12}, 0.9 - (x - 228) * 0.17, x, y));
-    for (int x = 200; x < 236; ++x)
+    }
+    for (int x = 200; x < 236; ++x) {
         for (int y = 40; y < 44; ++y)
             c.set(x, y, shade({Wood, 2, 12}, 0.9 - (y - 40) * 0.2, x, y));
+    }
     line(c, 206, 44, 206, 70, col(Wood, 10));
     line(c, 205, 70, 208, 73, col(Steel, 10));
     line(c, 208, 73, 206, 76, col(Steel, 8));
@@ -215,7 +228,7 @@ Canvas bridgeArena() {
     skyGradient(c, 0, 96, {Dusk, 0, 15}, 0.05, 1.0);
     sun(c, 238, 60, 14, {Fire, 11, 15}, {Dusk, 11, 15}, 26);
     // far ranges, each nearer one darker
-    for (int layer = 0; layer < 3; ++layer)
+    for (int layer = 0; layer < 3; ++layer) {
         for (int x = 0; x < ViewW; ++x) {
             double base = 70 + layer * 10;
             double h = base -
@@ -227,11 +240,14 @@ Canvas bridgeArena() {
                 c.set(x, y, shade(m, t + 0.2 * fbm(x * 0.1, y * 0.1, 40, 2), x, y));
             }
         }
+    }
     // mist in the chasm below the bridge
-    for (int y = 104; y < ViewH; ++y)
-        for (int x = 0; x < ViewW; ++x)
+    for (int y = 104; y < ViewH; ++y) {
+        for (int x = 0; x < ViewW; ++x) {
             if ((fbm(x * 0.02, y * 0.1, 44, 3) - 0.45) * 40 > bayer(x, y))
                 c.set(x, y, col(Dusk, 4));
+        }
+    }
     // the deck: planks seen from a little above, front edge toward the viewer
     const int deckTop = 114, deckBottom = 129;
     Rng rng(51);
@@ -240,13 +256,14 @@ Canvas bridgeArena() {
         int w = 6 + rng.range(3);
         int sag = rng.range(2);
         int level = 6 + rng.range(4);
-        for (int px = x; px < x + w - 1 && px < ViewW; ++px)
+        for (int px = x; px < x + w - 1 && px < ViewW; ++px) {
             for (int y = deckTop + sag; y < deckBottom + sag; ++y) {
                 double t = (level + (px == x ? 3 : 0) - (y - deckTop) * 0.15) / 15.0;
                 if (fbm(px * 0.5, y * 0.08, 52, 2) > 0.62)
                     t -= 0.15; // wood grain
                 c.set(px, y, shade({Wood, 1, 14}, t, px, y));
             }
+        }
         for (int y = deckTop + sag; y < deckBottom + sag + 2; ++y)
             c.set(x + w - 1, y, col(Wood, 1));
         x += w;
@@ -263,18 +280,20 @@ Canvas bridgeArena() {
             int y = int(yEnd + sag * (1 - u * u));
             c.set(px, y, col(Wood, level));
             c.set(px, y + 1, col(Wood, level - 4));
-            if (px % 22 == 11)
+            if (px % 22 == 11) {
                 for (int yy = y + 2; yy < deckTop; ++yy)
                     c.set(px, yy, col(Wood, level - 3));
+            }
         }
     };
     rope(74, 18, 12);
     // posts at both ends
     for (int side = 0; side < 2; ++side) {
         int px0 = side == 0 ? 2 : 308;
-        for (int y = 60; y < deckBottom + 3; ++y)
+        for (int y = 60; y < deckBottom + 3; ++y) {
             for (int px = px0; px < px0 + 10; ++px)
                 c.set(px, y, shade({Wood, 1, 12}, 0.85 - (px - px0) * 0.08, px, y));
+        }
         for (int px = px0 - 1; px < px0 + 11; ++px)
             c.set(px, 60, col(Wood, 12));
     }

@@ -56,12 +56,13 @@ std::vector<uint8_t> finishScene(Builder& b) {
     size_t next = 0;
     for (int n = 0; n <= highest || next < b.loose.size(); ++n) {
         auto it = b.numbered.find(n);
-        if (it != b.numbered.end())
+        if (it != b.numbered.end()) {
             addImageEntry(b.w, it->second);
-        else if (next < b.loose.size())
+        } else if (next < b.loose.size()) {
             addImageEntry(b.w, b.loose[next++]);
-        else
+        } else {
             addImageEntry(b.w, b.numbered.begin()->second); // a gap below a numbered picture
+        }
     }
     return buildScene(b.w);
 }

@@ -45,9 +45,10 @@ uint8_t shadeSmooth(const Material& m, double t, int x, int y) {
 }
 
 void fillRect(Canvas& c, int x, int y, int w, int h, uint8_t colour) {
-    for (int j = y; j < y + h; ++j)
+    for (int j = y; j < y + h; ++j) {
         for (int i = x; i < x + w; ++i)
             c.set(i, j, colour);
+    }
 }
 
 void line(Canvas& c, int x0, int y0, int x1, int y1, uint8_t colour) {
@@ -79,7 +80,7 @@ void capsule(Canvas& c, double ax, double ay, double bx, double by, double ra, d
         y1 = int(std::ceil(std::max(ay, by) + rmax + 1));
     double vx = bx - ax, vy = by - ay;
     double len2 = vx * vx + vy * vy;
-    for (int y = y0; y <= y1; ++y)
+    for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             double px = x + 0.5, py = y + 0.5;
             double t = len2 > 0 ? ((px - ax) * vx + (py - ay) * vy) / len2 : 0;
@@ -98,10 +99,11 @@ void capsule(Canvas& c, double ax, double ay, double bx, double by, double ra, d
                 b *= 0.5;
             c.set(x, y, shade(m, b, x, y));
         }
+    }
 }
 
 void dome(Canvas& c, double cx, double cy, double rx, double ry, const Material& m, double rim) {
-    for (int y = int(cy - ry - 1); y <= int(cy + ry + 1); ++y)
+    for (int y = int(cy - ry - 1); y <= int(cy + ry + 1); ++y) {
         for (int x = int(cx - rx - 1); x <= int(cx + rx + 1); ++x) {
             double nx = (x + 0.5 - cx) / rx, ny = (y + 0.5 - cy) / ry;
             double d2 = nx * nx + ny * ny;
@@ -114,6 +116,7 @@ void dome(Canvas& c, double cx, double cy, double rx, double ry, const Material&
                 b *= 0.5;
             c.set(x, y, shade(m, b, x, y));
         }
+    }
 }
 
 static void scanPolygon(const std::vector<Pt>& pts, int& y0, int& y1) {
@@ -139,9 +142,10 @@ template <typename Fn> static void fillPolygon(const std::vector<Pt>& pts, Fn fn
                 xs.push_back(a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x));
         }
         std::sort(xs.begin(), xs.end());
-        for (size_t i = 0; i + 1 < xs.size(); i += 2)
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             for (int x = int(std::ceil(xs[i] - 0.5)); x <= int(std::floor(xs[i + 1] - 0.5)); ++x)
                 fn(x, y);
+        }
     }
 }
 
@@ -167,7 +171,7 @@ void polygonFlat(Canvas& c, const std::vector<Pt>& pts, uint8_t colour) {
 
 void outline(Canvas& c, uint8_t colour) {
     Canvas copy = c;
-    for (int y = 0; y < c.h; ++y)
+    for (int y = 0; y < c.h; ++y) {
         for (int x = 0; x < c.w; ++x) {
             if (copy.get(x, y) != 0)
                 continue;
@@ -175,36 +179,42 @@ void outline(Canvas& c, uint8_t colour) {
                 copy.get(x, y + 1))
                 c.set(x, y, colour);
         }
+    }
 }
 
 void blit(Canvas& dst, const Canvas& src, int x, int y) {
-    for (int j = 0; j < src.h; ++j)
+    for (int j = 0; j < src.h; ++j) {
         for (int i = 0; i < src.w; ++i) {
             uint8_t v = src.px[size_t(j) * size_t(src.w) + size_t(i)];
             if (v)
                 dst.set(x + i, y + j, v);
         }
+    }
 }
 
 Canvas cropped(const Canvas& c, int* dx, int* dy) {
     int x0 = c.w, y0 = c.h, x1 = -1, y1 = -1;
-    for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x)
+    for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
             if (c.px[size_t(y) * size_t(c.w) + size_t(x)]) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
                 y1 = std::max(y1, y);
             }
+        }
+    }
     if (x1 < 0) {
         *dx = *dy = 0;
         return Canvas(1, 1, 0);
     }
     Canvas out(x1 - x0 + 1, y1 - y0 + 1, 0);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
             out.px[size_t(y - y0) * size_t(out.w) + size_t(x - x0)] =
                 c.px[size_t(y) * size_t(c.w) + size_t(x)];
+        }
+    }
     *dx = x0;
     *dy = y0;
     return out;
@@ -212,10 +222,12 @@ Canvas cropped(const Canvas& c, int* dx, int* dy) {
 
 Canvas mirrored(const Canvas& c) {
     Canvas out(c.w, c.h, 0);
-    for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x)
+    for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
             out.px[size_t(y) * size_t(c.w) + size_t(c.w - 1 - x)] =
                 c.px[size_t(y) * size_t(c.w) + size_t(x)];
+        }
+    }
     return out;
 }
 

@@ -67,7 +67,7 @@ static void sparkPoint(Stage& st, const Beat& bt, int* x, int* y) {
 int beatFrames(Stage& st, const std::vector<Beat>& beats, int* count,
                const std::vector<WriterPlacement>& extra, int extraFrom) {
     int first = -1, shown = 0;
-    for (const Beat& bt : beats)
+    for (const Beat& bt : beats) {
         for (int i = 0; i < bt.frames; ++i) {
             std::vector<WriterPlacement> items;
             bool heroAir = bt.heroDy < -6;
@@ -86,9 +86,10 @@ int beatFrames(Stage& st, const std::vector<Beat>& beats, int* count,
                                                                     : st.glint;
                 // a spark shrinks on its second frame
                 items.push_back(place(s, x, y, 20, i == 1 ? -(s.w / 3) : 0));
-                if (i == 1)
+                if (i == 1) {
                     items.back().x = int16_t(x - (s.w - s.w / 3) / 2),
                     items.back().y = int16_t(y - (s.h - s.h / 3) / 2);
+                }
             }
             if (shown >= extraFrom)
                 items.insert(items.end(), extra.begin(), extra.end());
@@ -97,6 +98,7 @@ int beatFrames(Stage& st, const std::vector<Beat>& beats, int* count,
                 first = f;
             ++shown;
         }
+    }
     *count += shown;
     return first;
 }

@@ -14,7 +14,7 @@ Canvas hitSpark(int r, uint32_t seed) {
     double len[rays];
     for (int i = 0; i < rays; ++i)
         len[i] = r * (0.55 + 0.45 * rng.unit());
-    for (int y = 0; y < size; ++y)
+    for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             double dx = x - r, dy = y - r;
             double d = std::sqrt(dx * dx + dy * dy);
@@ -29,6 +29,7 @@ Canvas hitSpark(int r, uint32_t seed) {
             int level = int(4 + t * 11);
             c.set(x, y, col(Fire, level));
         }
+    }
     return c;
 }
 
@@ -51,7 +52,7 @@ Canvas blockSpark(int r) {
 Canvas groundShadow(int width, uint8_t colour) {
     int h = width / 6 + 1;
     Canvas c(width, h, 0);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < width; ++x) {
             double nx = (x + 0.5 - width / 2.0) / (width / 2.0),
                    ny = (y + 0.5 - h / 2.0) / (h / 2.0);
@@ -62,21 +63,24 @@ Canvas groundShadow(int width, uint8_t colour) {
             if (d < 0.45 || (x + y) % 2 == 0)
                 c.set(x, y, colour);
         }
+    }
     return c;
 }
 
 Canvas textPanel(int w, int h, uint8_t rim) {
     Canvas c(w, h, 0);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            if (edge)
+            if (edge) {
                 c.set(x, y, rim);
-            else if (x == 1 || y == 1 || x == w - 2 || y == h - 2)
+            } else if (x == 1 || y == 1 || x == w - 2 || y == h - 2) {
                 c.set(x, y, Outline);
-            else
+            } else {
                 c.set(x, y, (x + y) % 2 ? Outline : col(Steel, 1));
+            }
         }
+    }
     return c;
 }
 
@@ -88,23 +92,24 @@ namespace gen {
 
 Canvas framedPanel(int w, int h, Ramp rim) {
     Canvas c(w, h, 0);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int edge = std::min(std::min(x, y), std::min(w - 1 - x, h - 1 - y));
             uint8_t v;
-            if (edge == 0)
+            if (edge == 0) {
                 v = Outline;
-            else if (edge <= 3) {
+            } else if (edge <= 3) {
                 bool lit = (x < y + 4 && x < w / 2) || (y < h / 2 && y <= x);
                 v = col(rim, (lit ? 12 : 6) - edge);
-            } else if (edge == 4)
+            } else if (edge == 4) {
                 v = Outline;
-            else {
+            } else {
                 double t = 0.25 + 0.2 * fbm(x * 0.08, y * 0.08, 77, 3) - 0.1 * double(y) / h;
                 v = shade({Steel, 0, 6}, t, x, y);
             }
             c.set(x, y, v);
         }
+    }
     // rivets in the corners
     const int rx[4] = {2, w - 3, 2, w - 3}, ry[4] = {2, 2, h - 3, h - 3};
     for (int i = 0; i < 4; ++i) {

@@ -28,11 +28,14 @@ const Ramp Ramps[3] = {Orange, Olive, Purple};
 // Cells 6 wide on the field colour: digits 0-9, or a blank then A-Z.
 Canvas glyphStrip(const std::string& chars) {
     Canvas c(int(chars.size()) * 6, 9, FieldBg);
-    for (size_t i = 0; i < chars.size(); ++i)
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 5; ++x)
+    for (size_t i = 0; i < chars.size(); ++i) {
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 5; ++x) {
                 if (glyphPixel(chars[i], x, y))
                     c.set(int(i) * 6 + x, 1 + y, FieldInk);
+            }
+        }
+    }
     return c;
 }
 
@@ -51,17 +54,18 @@ Canvas resultsScreen() {
     for (int j = 0; j < 3; ++j) {
         int X = 105 * j;
         // the column's board
-        for (int y = 44; y < 157; ++y)
+        for (int y = 44; y < 157; ++y) {
             for (int x = X + 12; x < X + 99; ++x) {
                 bool edge = y == 44 || y == 156 || x == X + 12 || x == X + 98;
                 c.set(x, y,
                       edge ? col(Ramps[j], 9)
                            : shade({Ramps[j], 0, 4}, 0.5 - (y - 44) / 300.0, x, y));
             }
+        }
         // a portrait: the master's head and shoulders in a round window
         Figure fig = drawFighter(fighterStyle(Who[j]), fighterPose(PoseId::Taunt), -1);
         int cx = X + 55, cy = 68;
-        for (int y = cy - 20; y <= cy + 20; ++y)
+        for (int y = cy - 20; y <= cy + 20; ++y) {
             for (int x = cx - 20; x <= cx + 20; ++x) {
                 int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
                 if (d2 > 400)
@@ -77,6 +81,7 @@ Canvas resultsScreen() {
                 }
                 c.set(x, y, v);
             }
+        }
         drawTextCentred(c, X + 55, 94, Names[j], col(Ramps[j], 14), Outline);
         // the name field: the game writes 12 cells from X + 19; two pixels spare on each side
         fieldFrame(c, X + 17, 109, 76, 11);
@@ -85,18 +90,21 @@ Canvas resultsScreen() {
         c.set(X + 50, 124, FieldInk), c.set(X + 50, 128, FieldInk);
         c.set(X + 51, 124, FieldInk), c.set(X + 51, 128, FieldInk);
         // a little clock face beside the time
-        for (int y = -3; y <= 3; ++y)
-            for (int x = -3; x <= 3; ++x)
+        for (int y = -3; y <= 3; ++y) {
+            for (int x = -3; x <= 3; ++x) {
                 if (x * x + y * y <= 10)
                     c.set(X + 22 + x, 126 + y, x * x + y * y >= 6 ? col(Gold, 11) : col(Grey, 13));
+            }
+        }
         c.set(X + 22, 125, Outline), c.set(X + 22, 124, Outline), c.set(X + 23, 126, Outline);
         fieldFrame(c, X + 28, 142, 15, 11);
         drawText(c, X + 47, 144, "lost", col(Grey, 12), Outline);
     }
     // this fight's result
-    for (int x = 12; x < 308; ++x)
+    for (int x = 12; x < 308; ++x) {
         for (int y = 168; y < 194; ++y)
             c.set(x, y, (y == 168 || y == 193) ? col(Gold, 9) : shade({Red, 0, 4}, 0.6, x, y));
+    }
     drawText(c, 26, 181, "this fight", col(Gold, 14), Outline);
     fieldFrame(c, 121, 179, 15, 11);
     drawText(c, 139, 181, "min", col(Grey, 12), Outline);
@@ -193,9 +201,10 @@ std::vector<uint8_t> buildFinaleScene() {
     }
     // Sequences 1-3: the table dims, the master concedes, and the question.
     Canvas dim(160, 67, 0);
-    for (int y = 0; y < dim.h; ++y)
+    for (int y = 0; y < dim.h; ++y) {
         for (int x = 0; x < dim.w; ++x)
             dim.set(x, y, (x + y) % 2 ? Outline : 0);
+    }
     Sprite dimS = addSprite(b, dim);
     // The beaten master reels, staggers back and falls to his knees as the board comes down.
     for (int j = 0; j < 3; ++j) {

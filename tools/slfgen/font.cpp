@@ -94,9 +94,10 @@ const Glyph Glyphs[] = {
 };
 
 const Glyph* findGlyph(char ch) {
-    for (const Glyph& g : Glyphs)
+    for (const Glyph& g : Glyphs) {
         if (g.ch == ch)
             return &g;
+    }
     return nullptr;
 }
 
@@ -118,12 +119,16 @@ void drawText(Canvas& c, int x, int y, const std::string& text, uint8_t colour, 
     for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {
         int off = pass == 0 ? 1 : 0;
         uint8_t ink = pass == 0 ? shadow : colour;
-        for (size_t i = 0; i < text.size(); ++i)
-            for (int gy = 0; gy < GlyphRows; ++gy)
-                for (int gx = 0; gx < 5; ++gx)
-                    if (glyphPixel(text[i], gx, gy))
+        for (size_t i = 0; i < text.size(); ++i) {
+            for (int gy = 0; gy < GlyphRows; ++gy) {
+                for (int gx = 0; gx < 5; ++gx) {
+                    if (glyphPixel(text[i], gx, gy)) {
                         fillRect(c, x + int(i) * GlyphCell * scale + gx * scale + off,
                                  y + gy * scale + off, scale, scale, ink);
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -137,11 +142,11 @@ void drawHeadline(Canvas& c, int x, int y, const std::string& text, int scale, c
     // Ink first on a scratch canvas, so the outline rings the whole word.
     int w = textWidth(text, scale) + 4, h = GlyphRows * scale + 4;
     Canvas ink(w, h, 0);
-    for (size_t i = 0; i < text.size(); ++i)
-        for (int gy = 0; gy < GlyphRows; ++gy)
-            for (int gx = 0; gx < 5; ++gx)
-                if (glyphPixel(text[i], gx, gy))
-                    for (int sy = 0; sy < scale; ++sy)
+    for (size_t i = 0; i < text.size(); ++i) {
+        for (int gy = 0; gy < GlyphRows; ++gy) {
+            for (int gx = 0; gx < 5; ++gx) {
+                if (glyphPixel(text[i], gx, gy)) {
+                    for (int sy = 0; sy < scale; ++sy) {
                         for (int sx = 0; sx < scale; ++sx) {
                             int px = 2 + int(i) * GlyphCell * scale + gx * scale + sx;
                             int py = 2 + gy * scale + sy;
@@ -153,12 +158,19 @@ void drawHeadline(Canvas& c, int x, int y, const std::string& text, int scale, c
                                 t -= 0.15;
                             ink.set(px, py, shade(m, t, px, py));
                         }
+                    }
+                }
+            }
+        }
+    }
     Canvas shadowed(w + 2, h + 2, 0);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
             if (ink.get(i, j)) {
                 shadowed.set(i + 2, j + 2, outlineColour);
             }
+        }
+    }
     blit(shadowed, ink, 0, 0);
     outline(shadowed, outlineColour);
     blit(c, shadowed, x - 2, y - 2);

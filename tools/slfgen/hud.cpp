@@ -9,7 +9,7 @@ namespace {
 
 void gem(Canvas& c, int x, int y, Ramp r) {
     // a 7 x 10 cut stone: light facet top left, dark bottom right
-    for (int j = 0; j < CellH; ++j)
+    for (int j = 0; j < CellH; ++j) {
         for (int i = 0; i < CellW - 1; ++i) {
             bool corner = (i == 0 || i == CellW - 2) && (j == 0 || j == CellH - 1);
             if (corner)
@@ -23,15 +23,17 @@ void gem(Canvas& c, int x, int y, Ramp r) {
                 level = 15;
             c.set(x + i, y + j, col(r, level));
         }
+    }
 }
 
 void socket(Canvas& c, int x, int y) {
-    for (int j = 0; j < CellH; ++j)
+    for (int j = 0; j < CellH; ++j) {
         for (int i = 0; i < CellW - 1; ++i) {
             bool corner = (i == 0 || i == CellW - 2) && (j == 0 || j == CellH - 1);
             uint8_t v = corner ? 0 : col(Steel, (i == 0 || j == 0) ? 1 : (i + j) % 5 == 0 ? 3 : 2);
             c.set(x + i, y + j, v);
         }
+    }
 }
 
 } // namespace
@@ -39,9 +41,10 @@ void socket(Canvas& c, int x, int y) {
 Canvas energyBar(Ramp r) {
     // cells at 8-pixel steps, rows 14 apart; a thin rail between and below the rows
     Canvas c(16 * CellW + 4, 28, 0);
-    for (int row = 0; row < 2; ++row)
+    for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < 16; ++i)
             gem(c, i * CellW, row * 14, r);
+    }
     for (int x = 0; x < c.w; ++x) {
         c.set(x, 11, col(Steel, 3));
         c.set(x, 12, col(Steel, 1));
@@ -50,9 +53,10 @@ Canvas energyBar(Ramp r) {
     }
     // an end cap on the far side from the screen edge
     int capX = 16 * CellW;
-    for (int j = 0; j < 27; ++j)
+    for (int j = 0; j < 27; ++j) {
         for (int i = 0; i < 3; ++i)
             c.set(capX + i, j, col(Gold, i == 0 ? 12 : 7 - j / 6));
+    }
     return c;
 }
 
@@ -67,20 +71,26 @@ Canvas clockDigits() {
     Material m{Gold, 4, 15};
     for (int d = 0; d < 10; ++d) {
         char ch = char('0' + d);
-        for (int gy = 0; gy < 7; ++gy)
-            for (int gx = 0; gx < 5; ++gx)
-                if (glyphPixel(ch, gx, gy))
-                    for (int sy = 0; sy < 2; ++sy)
+        for (int gy = 0; gy < 7; ++gy) {
+            for (int gx = 0; gx < 5; ++gx) {
+                if (glyphPixel(ch, gx, gy)) {
+                    for (int sy = 0; sy < 2; ++sy) {
                         for (int sx = 0; sx < 2; ++sx) {
                             int x = d * 10 + gx * 2 + sx, y = 2 + gy * 2 + sy;
                             double t = 1.0 - double(gy * 2 + sy) / 14.0;
                             c.set(x, y, shade(m, t + (sy == 0 ? 0.15 : 0), x, y));
                         }
+                    }
+                }
+            }
+        }
         // a dark drop shadow under each stroke
-        for (int y = 17; y >= 1; --y)
-            for (int x = d * 10 + 9; x > d * 10; --x)
+        for (int y = 17; y >= 1; --y) {
+            for (int x = d * 10 + 9; x > d * 10; --x) {
                 if (c.get(x, y) == 0 && c.get(x - 1, y - 1) && c.get(x - 1, y - 1) != col(Wood, 1))
                     c.set(x, y, col(Wood, 1));
+            }
+        }
     }
     return c;
 }
@@ -88,10 +98,12 @@ Canvas clockDigits() {
 Canvas clockFrame() {
     Canvas c(73, 22, 0);
     // the colon between minutes and seconds (columns 46-51 of the frame show through)
-    for (int dot = 0; dot < 2; ++dot)
-        for (int j = 0; j < 2; ++j)
+    for (int dot = 0; dot < 2; ++dot) {
+        for (int j = 0; j < 2; ++j) {
             for (int i = 0; i < 2; ++i)
                 c.set(48 + i, 2 + dot * 5 + j, col(Gold, 14 - j * 4));
+        }
+    }
     // an underline bar below the digits
     for (int x = 20; x < 73; ++x) {
         c.set(x, 11, col(Gold, 12));

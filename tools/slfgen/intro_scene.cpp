@@ -69,9 +69,10 @@ std::vector<uint8_t> buildIntroScene() {
     Builder b;
     beginScene(b, false);
     Canvas dark(160, 67, 0);
-    for (int y = 0; y < dark.h; ++y)
+    for (int y = 0; y < dark.h; ++y) {
         for (int x = 0; x < dark.w; ++x)
             dark.set(x, y, (x + y) % 2 ? Outline : 0);
+    }
     Sprite half = addSprite(b, dark);
     Canvas solid(160, 67, Outline);
     Sprite black = addSprite(b, solid);

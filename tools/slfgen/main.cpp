@@ -46,11 +46,12 @@ int main(int argc, char** argv) {
     }
     std::string dir = argv[1];
     const char* fights[3] = {"drn.slf", "rck.slf", "brg.slf"};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         if (!writeFile(dir + "/" + fights[i], gen::buildFightScene(i))) {
             std::fprintf(stderr, "slfgen: cannot write %s/%s\n", dir.c_str(), fights[i]);
             return 1;
         }
+    }
     if (!writeFile(dir + "/start1.slf", gen::buildTitleScene()) ||
         !writeFile(dir + "/start2.slf", gen::buildIntroScene()) ||
         !writeFile(dir + "/fin.slf", gen::buildFinaleScene())) {

@@ -17,13 +17,14 @@ void writePoseSheet(const char* dir) {
     capture::palette6To8(pal6, pal8);
     const int cellW = 110, cellH = 130, n = int(PoseId::Count);
     Canvas sheet(cellW * n, cellH * 4, col(Sky, 9));
-    for (int fi = 0; fi < 4; ++fi)
+    for (int fi = 0; fi < 4; ++fi) {
         for (int pi = 0; pi < n; ++pi) {
             Figure fig =
                 drawFighter(fighterStyle(Fighter(fi)), fighterPose(PoseId(pi)), fi == 0 ? 1 : -1);
             blit(sheet, fig.sprite, pi * cellW + cellW / 2 - fig.anchorX,
                  fi * cellH + 120 - fig.anchorY);
         }
+    }
     std::string path = std::string(dir) + "/poses.png";
     capture::writeIndexedPng(path.c_str(), sheet.w, sheet.h, sheet.px.data(), pal8);
 }
@@ -40,9 +41,10 @@ namespace gen {
 namespace {
 
 void cellTo(Canvas& screen, Image strip, int x, int y, int cell, int cw) {
-    for (int r = 0; r < strip.height(); ++r)
+    for (int r = 0; r < strip.height(); ++r) {
         for (int i = 0; i < cw; ++i)
             screen.set(x + i, y + r, strip.pixels()[r * strip.width() + cell * cw + i]);
+    }
 }
 
 } // namespace
@@ -55,9 +57,10 @@ void writeResultsPreview(const char* dir) {
     resolveScene(*scene, area.get(), uint32_t(bytes.size()));
     Image results = sceneImage(*scene, 14);
     Canvas screen(320, 200, 0);
-    for (int y = 0; y < results.height(); ++y)
+    for (int y = 0; y < results.height(); ++y) {
         for (int x = 0; x < 320; ++x)
             screen.set(x, y, results.pixels()[y * 320 + x]);
+    }
     const uint8_t* table = sceneImage(*scene, 16).pixels();
     auto two = [&](int v, int x, int y) {
         cellTo(screen, sceneImage(*scene, 11), x, y, (v / 10) % 10, 6);

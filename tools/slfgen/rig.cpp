@@ -85,10 +85,11 @@ void drawArm(Canvas& c, const Style& s, V sh, V el, V ha, bool back, bool open) 
     }
     double r = open ? s.handR - 0.4 : s.handR;
     dome(c, ha.x, ha.y, r, r, darker(s.hands, d));
-    if (s.shoulderPads)
+    if (s.shoulderPads) {
         dome(c, sh.x, sh.y + 1, s.armR + 1.0, s.armR + 0.2, darker(s.pad, d));
-    else
+    } else {
         dome(c, sh.x, sh.y + 1, s.armR + 0.8, s.armR + 0.6, darker(up, d));
+    }
 }
 
 void drawLeg(Canvas& c, const Style& s, V hp, V kn, V an, V toe, bool back) {
@@ -110,7 +111,7 @@ void drawTorso(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int 
     double rmax = std::max(s.chestR, s.waistR) + 2;
     int x0 = int(std::min(top.x, base.x) - rmax), x1 = int(std::max(top.x, base.x) + rmax);
     int y0 = int(std::min(top.y, base.y) - rmax), y1 = int(std::max(top.y, base.y) + rmax);
-    for (int y = y0; y <= y1; ++y)
+    for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             double px = x + 0.5 - base.x, py = y + 0.5 - base.y;
             double along = px * t.x + py * t.y;          // pixels up the torso from its base
@@ -121,9 +122,10 @@ void drawTorso(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int 
             // the chest swells toward the shoulders and rounds off at the top
             double shape = a < 0.55 ? a / 0.55 : 1.0;
             double r = s.waistR + (s.chestR - s.waistR) * shape * shape * (3 - 2 * shape);
-            if (along > len - 4)
+            if (along > len - 4) {
                 r *= std::sqrt(
                     std::max(0.0, 1 - (along - (len - 4)) / 6.0 * (along - (len - 4)) / 6.0));
+            }
             if (along < 0)
                 r *= std::sqrt(std::max(0.0, 1 - along * along / 9.0));
             // a little belly at the front, a flatter back
@@ -141,13 +143,14 @@ void drawTorso(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int 
                 b *= 0.5;
             const Material* m = &s.top;
             double belt0 = 2.5, belt1 = 6.5;
-            if (along < belt0)
+            if (along < belt0) {
                 m = &s.pants;
-            else if (along < belt1)
+            } else if (along < belt1) {
                 m = &s.accent;
-            else if (s.vNeck && along > len - 10 && across > 0 &&
-                     across < (along - (len - 10)) * 0.7)
+            } else if (s.vNeck && along > len - 10 && across > 0 &&
+                       across < (along - (len - 10)) * 0.7) {
                 m = &s.skin;
+            }
             if (s.bareUpperArms && !s.vNeck && along > len - 3)
                 m = &s.skin;
             // the lapel of a wrapped jacket, from the collar down to the belt
@@ -158,6 +161,7 @@ void drawTorso(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int 
             }
             c.set(x, y, shade(*m, b, x, y));
         }
+    }
     // belt ends hanging behind
     V tail0 = add(k.hip, add(scale(t, 4), {-s.waistR * f * 0.8, 0}));
     V tail1 = add(tail0, {-3.0 * f, 9});
@@ -194,7 +198,7 @@ void drawHead(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int f
     double r = s.headR;
     double a = (p.lean + p.head) * Pi / 180;
     double ca = std::cos(a), sa = std::sin(a);
-    for (int y = int(k.headC.y - r - 2); y <= int(k.headC.y + r + 2); ++y)
+    for (int y = int(k.headC.y - r - 2); y <= int(k.headC.y + r + 2); ++y) {
         for (int x = int(k.headC.x - r - 2); x <= int(k.headC.x + r + 2); ++x) {
             double dx = (x + 0.5 - k.headC.x), dy = (y + 0.5 - k.headC.y);
             // local coordinates: u forward, v down, in head radii
@@ -217,10 +221,11 @@ void drawHead(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int f
             switch (s.headwear) {
             case Headwear::Headband:
                 hairZone = v < -0.35 || u < -0.35 || (v < 0.1 && u < 0.05);
-                if (v > -0.5 && v < -0.22 && u > -0.7)
+                if (v > -0.5 && v < -0.22 && u > -0.7) {
                     m = &s.accent;
-                else if (hairZone)
+                } else if (hairZone) {
                     m = &s.hair;
+                }
                 break;
             case Headwear::Wrap:
                 if (v < -0.05 || u < -0.15)
@@ -249,16 +254,18 @@ void drawHead(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int f
             // eye and brow
             if (m == &s.skin || (s.headwear == Headwear::Wrap && m == &s.top)) {
                 if (u > 0.38 && u < 0.72 && v > -0.18 && v < 0.08) {
-                    if (p.face == 2)
+                    if (p.face == 2) {
                         colour = col(Grey, 2);
-                    else
+                    } else {
                         colour = (u > 0.55) ? col(Grey, 14) : Outline;
+                    }
                 }
                 if (p.face == 1 && u > 0.35 && u < 0.8 && v > -0.3 && v < -0.16)
                     colour = Outline;
             }
             c.set(x, y, colour);
         }
+    }
     if (s.headwear == Headwear::Headband) {
         // the headband's loose ends flutter behind the head
         V knot = add(k.headC, {-r * 0.85 * f, -r * 0.25});

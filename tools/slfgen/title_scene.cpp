@@ -19,7 +19,7 @@ namespace {
 // Image 0: a band of carved stone, ten rows, that tiles down the screen.
 Canvas slideBand() {
     Canvas c(320, 10, 0);
-    for (int y = 0; y < 10; ++y)
+    for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 320; ++x) {
             double t = 0.3 + 0.25 * fbm(x * 0.1, y * 0.3, 61, 2) - y * 0.02;
             uint8_t v = shade({Steel, 0, 7}, t, x, y);
@@ -31,22 +31,24 @@ Canvas slideBand() {
                 v = Outline;
             c.set(x, y, v);
         }
+    }
     return c;
 }
 
 // The night arena behind the title: a violet sky, a big moon, distant peaks and a stone ring.
 Canvas titleBackground() {
     Canvas c(ViewW, ViewH, 0);
-    for (int y = 0; y < ViewH; ++y)
+    for (int y = 0; y < ViewH; ++y) {
         for (int x = 0; x < ViewW; ++x)
             c.set(x, y, shadeSmooth({Dusk, 0, 9}, double(y) / 110.0, x, y));
+    }
     Rng rng(71);
     for (int i = 0; i < 70; ++i) {
         int x = rng.range(ViewW), y = rng.range(70);
         c.set(x, y, col(Grey, 9 + rng.range(7)));
     }
     // the moon
-    for (int y = 24; y < 96; ++y)
+    for (int y = 24; y < 96; ++y) {
         for (int x = 260; x < 320; ++x) {
             double dx = x - 300, dy = y - 40;
             double d = std::sqrt(dx * dx + dy * dy);
@@ -56,17 +58,20 @@ Canvas titleBackground() {
             } else if (d < 25 && (25 - d) * 1.8 > bayer(x, y))
                 c.set(x, y, col(Dusk, 10));
         }
-    for (int layer = 0; layer < 2; ++layer)
+    }
+    for (int layer = 0; layer < 2; ++layer) {
         for (int x = 0; x < ViewW; ++x) {
             double h =
                 70 + layer * 16 - 26 * fbm(x * 0.012 + layer, layer * 2.0, 73 + uint32_t(layer), 4);
-            for (int y = int(h); y < ViewH; ++y)
+            for (int y = int(h); y < ViewH; ++y) {
                 c.set(x, y,
                       shade({Steel, 0, 4}, 0.5 - layer * 0.3 + 0.2 * fbm(x * 0.1, y * 0.1, 74, 2),
                             x, y));
+            }
         }
+    }
     // the stone floor of the ring, with torchlight on it
-    for (int y = 112; y < ViewH; ++y)
+    for (int y = 112; y < ViewH; ++y) {
         for (int x = 0; x < ViewW; ++x) {
             double glow = std::exp(-std::pow((x - 160) / 120.0, 2));
             double t =
@@ -76,17 +81,21 @@ Canvas titleBackground() {
                 v = col(Canyon, 1);
             c.set(x, y, v);
         }
+    }
     // two braziers at the edges of the ring
     for (int side = 0; side < 2; ++side) {
         int cx = side == 0 ? 8 : 311;
-        for (int y = 92; y < 118; ++y)
+        for (int y = 92; y < 118; ++y) {
             for (int x = cx - 2; x <= cx + 2; ++x)
                 c.set(x, y, shade({Wood, 1, 9}, 0.8 - (x - cx + 2) * 0.18, x, y));
-        for (int x = cx - 6; x <= cx + 6; ++x)
-            for (int y = 88; y < 93; ++y)
+        }
+        for (int x = cx - 6; x <= cx + 6; ++x) {
+            for (int y = 88; y < 93; ++y) {
                 c.set(x, y,
                       shade({Steel, 1, 10}, 0.9 - (y - 88) * 0.15 - std::abs(x - cx) * 0.03, x, y));
-        for (int y = 70; y < 88; ++y)
+            }
+        }
+        for (int y = 70; y < 88; ++y) {
             for (int x = cx - 6; x <= cx + 6; ++x) {
                 double u = (x - cx) / 6.0, v = (88 - y) / 18.0;
                 double width = (1 - v) * (0.8 + 0.25 * std::sin(v * 9 + side));
@@ -95,6 +104,7 @@ Canvas titleBackground() {
                 double heat = 1 - std::fabs(u) / (width + 0.01) * 0.6 - v * 0.5;
                 c.set(x, y, shade({Fire, 4, 15}, heat, x, y));
             }
+        }
     }
     return c;
 }
@@ -127,10 +137,11 @@ Canvas storyBoard() {
                            "and the courage of a beginner.",
                            "any key: on to the menu"};
     Canvas c = textPanel(232, 99, col(Gold, 8));
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 9; ++i) {
         drawTextCentred(c, 116, 4 + i * 10 + (i == 8 ? 2 : 0), lines[i],
                         i == 8 ? col(Steel, 12) : col(i == 5 ? Gold : Grey, i == 5 ? 14 : 13),
                         Outline);
+    }
     return c;
 }
 
@@ -150,18 +161,20 @@ Canvas menuBoard() {
 
 Canvas menuHighlight(int i, bool flash) {
     Canvas c(MenuW - 10, EntryH - 2, 0);
-    for (int y = 0; y < c.h; ++y)
+    for (int y = 0; y < c.h; ++y) {
         for (int x = 0; x < c.w; ++x) {
             bool edge = y == 0 || y == c.h - 1 || x == 0 || x == c.w - 1;
             c.set(x, y,
                   edge ? col(Gold, flash ? 15 : 11)
                        : shade({Red, 1, 6}, 0.8 - double(y) / c.h * 0.5, x, y));
         }
+    }
     drawText(c, 17, 2, MenuLines[i], col(Gold, flash ? 15 : 14), Outline);
     // a pointer at the left of the entry
-    for (int j = 0; j < 7; ++j)
+    for (int j = 0; j < 7; ++j) {
         for (int k = 0; k <= 3 - std::abs(j - 3); ++k)
             c.set(5 + k, 3 + j, col(Gold, 13));
+    }
     return c;
 }
 

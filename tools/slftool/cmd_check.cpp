@@ -33,12 +33,13 @@ int checkPalette(const std::string& path, const Scene& scene) {
         return 0;
     }
     int differing = 0, first = -1;
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         if (std::memcmp(scene.palette + 3 * i, reference->scene->palette + 3 * i, 3) != 0) {
             if (first < 0)
                 first = i;
             ++differing;
         }
+    }
     if (differing == 0)
         return 0;
     std::printf("  problem: the palette differs from %s's in %d entries (first: entry %d)\n",
@@ -79,9 +80,10 @@ int cmdCheck(int argc, char** argv) {
     }
     NeedsReport needs;
     checkGameValues(*file->scene, needs);
-    if (!checkGameNeeds(baseName(path), *file->scene, needs))
+    if (!checkGameNeeds(baseName(path), *file->scene, needs)) {
         std::printf("  note: the game opens no file named %s; only the loader's checks apply\n",
                     baseName(path).c_str());
+    }
     for (const std::string& p : needs.problems)
         std::printf("  problem: %s\n", p.c_str());
     for (const std::string& n : needs.notes)

@@ -42,9 +42,10 @@ void printContents(const Scene& s) {
         if (s.frameCount[i] > 0)
             std::printf(" from frame record %u", s.sequenceFrames[i]);
         int sounds = 0;
-        for (int f = 0; f < s.frameCount[i]; ++f)
+        for (int f = 0; f < s.frameCount[i]; ++f) {
             if (s.frames[s.sequenceFrames[i] + f].soundEffect)
                 ++sounds;
+        }
         if (sounds)
             std::printf(", %d with a sound effect", sounds);
         std::printf("\n");
@@ -84,9 +85,10 @@ int cmdInfo(int argc, char** argv) {
                      l.sequenceRecords, slf::SequenceBytes);
         printSection("image table", l.imageTable, slf::read32(h + slf::ImageTableLength),
                      l.imageRecords, slf::ImageEntryBytes);
-        if (l.end < bytes.size())
+        if (l.end < bytes.size()) {
             std::printf("  %-16s at %7llu  %7llu bytes\n", "behind the tables",
                         (unsigned long long)l.end, (unsigned long long)(bytes.size() - l.end));
+        }
         std::printf("counts: %lu frames, %lu placements, %lu sequences, %lu images\n",
                     (unsigned long)l.frameRecords, (unsigned long)l.placementRecords,
                     (unsigned long)l.sequenceRecords, (unsigned long)l.imageRecords);
@@ -96,10 +98,11 @@ int cmdInfo(int argc, char** argv) {
     checkSceneBytes(bytes.data(), uint32_t(bytes.size()), printProblem, &problems);
     if (problems == 0) {
         std::printf("  no problems\n");
-        if (file->report.result == LoadResult::Ok)
+        if (file->report.result == LoadResult::Ok) {
             printContents(*file->scene);
-        else
+        } else {
             return reportRefusal(*file);
+        }
         return 0;
     }
     std::printf("%d problem%s: the game refuses this file\n", problems, problems == 1 ? "" : "s");

@@ -62,9 +62,10 @@ bool looksLikeATable(const uint8_t* t) {
             ++end;
         if (end == 13)
             return false;
-        for (int i = 0; i < end; ++i)
+        for (int i = 0; i < end; ++i) {
             if (!(r[i] == ' ' || (r[i] >= 'A' && r[i] <= 'Z') || (r[i] >= 'a' && r[i] <= 'z')))
                 return false;
+        }
         int16_t seconds = slf::readS16(r + 13), damage = slf::readS16(r + 15);
         if (seconds < 0 || damage < 0 || damage > 32)
             return false;
@@ -80,13 +81,15 @@ Table tableInRefused(const std::vector<uint8_t>& bytes, uint32_t freshTable) {
     if (bytes.size() >= slf::HeaderBytes) {
         SceneLayout l = sceneLayout(bytes.data());
         uint64_t entry = l.imageTable + 16 * slf::ImageEntryBytes;
-        if (l.imageRecords > 16 && entry + slf::ImageEntryBytes <= bytes.size())
+        if (l.imageRecords > 16 && entry + slf::ImageEntryBytes <= bytes.size()) {
             places[0] = l.data + slf::read32(bytes.data() + entry + slf::ImageEntryImage) +
                         slf::ImageHeaderBytes;
+        }
     }
-    for (uint64_t at : places)
+    for (uint64_t at : places) {
         if (at > 0 && at + TableBytes <= bytes.size() && looksLikeATable(bytes.data() + at))
             return Table(bytes.begin() + long(at), bytes.begin() + long(at + TableBytes));
+    }
     return {};
 }
 
@@ -161,10 +164,11 @@ int cmdInstall(int argc, char** argv) {
     std::unique_ptr<SceneFile> fresh[6];
     for (int i = 0; i < 6; ++i) {
         fresh[i] = openScene(source + "/" + SceneNames[i]);
-        if (fresh[i]->report.result != LoadResult::Ok)
+        if (fresh[i]->report.result != LoadResult::Ok) {
             return fail(source + "/" + SceneNames[i] + ": " +
                         loaderMessage(fresh[i]->report.result) + " (" + fresh[i]->report.problem +
                         ")");
+        }
     }
     const SceneFile& newFin = *fresh[FinIndex];
     ScoreCarrier carrier = findScoreCarrier(newFin.bytes.data(), uint32_t(newFin.bytes.size()));
@@ -208,15 +212,16 @@ int cmdInstall(int argc, char** argv) {
     // The build's default for the note: a folder of installed files says what its own was.
     Table sourceNote = readNote(source);
     Table destNote = readNote(dest);
-    if (!sourceNote.empty())
+    if (!sourceNote.empty()) {
         plan.buildDefault = sourceNote;
-    else if (!destNote.empty() && installed == ReadStatus::Ok &&
-             sameBuild(newFin.bytes, installedBytes, carrier.table))
+    } else if (!destNote.empty() && installed == ReadStatus::Ok &&
+               sameBuild(newFin.bytes, installedBytes, carrier.table)) {
         plan.buildDefault = destNote; // a copy of the installed build, without its note
-    else if (sameFile(source, dest))
+    } else if (sameFile(source, dest)) {
         plan.buildDefault = destNote.empty() ? newDefault : destNote;
-    else
+    } else {
         plan.buildDefault = newDefault;
+    }
 
     Table saved;
     if (installed == ReadStatus::Ok) {
@@ -250,9 +255,10 @@ int cmdInstall(int argc, char** argv) {
         return fail("cannot make " + dest + ": " + made.message());
     std::string temporary[7];
     auto removeTemporaries = [&]() {
-        for (const std::string& t : temporary)
+        for (const std::string& t : temporary) {
             if (!t.empty())
                 std::remove(t.c_str());
+        }
     };
     for (int i = 0; i < 7; ++i) {
         std::string to = dest + "/" + (i < 6 ? SceneNames[i] : DefaultTableName);
@@ -279,10 +285,11 @@ int cmdInstall(int argc, char** argv) {
         }
         temporary[i].clear();
     }
-    if (!plan.aside.empty())
+    if (!plan.aside.empty()) {
         std::printf("%s: the game would refuse it; kept as %s%s\n", installedPath.c_str(),
                     plan.aside.c_str(),
                     saved.empty() ? "" : ", and its high-score table carried over");
+    }
     if (!plan.message.empty() && plan.aside.empty())
         std::printf("%s\n", plan.message.c_str());
     std::printf("installed the six scene files in %s\n", dest.c_str());

@@ -42,14 +42,15 @@ int cmdRender(int argc, char** argv) {
     const char* gifPath = nullptr;
     for (int i = 3; i < argc; ++i) {
         bool last = i + 1 >= argc;
-        if (std::strcmp(argv[i], "--dx") == 0 && !last && parseNumber(argv[i + 1], dx))
+        if (std::strcmp(argv[i], "--dx") == 0 && !last && parseNumber(argv[i + 1], dx)) {
             ++i;
-        else if (std::strcmp(argv[i], "--dy") == 0 && !last && parseNumber(argv[i + 1], dy))
+        } else if (std::strcmp(argv[i], "--dy") == 0 && !last && parseNumber(argv[i + 1], dy)) {
             ++i;
-        else if (std::strcmp(argv[i], "--gif") == 0 && !last)
+        } else if (std::strcmp(argv[i], "--gif") == 0 && !last) {
             gifPath = argv[++i];
-        else
+        } else {
             return usageError();
+        }
     }
     if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767) {
         std::fprintf(stderr, "slftool: offsets are 16-bit numbers\n");

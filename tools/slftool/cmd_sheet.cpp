@@ -44,12 +44,13 @@ int cmdSheet(int argc, char** argv) {
     bool opaque = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc &&
-            parseNumber(argv[i + 1], scale) && scale >= 1 && scale <= 8)
+            parseNumber(argv[i + 1], scale) && scale >= 1 && scale <= 8) {
             ++i;
-        else if (std::strcmp(argv[i], "--opaque") == 0)
+        } else if (std::strcmp(argv[i], "--opaque") == 0) {
             opaque = true;
-        else
+        } else {
             return std::fputs(SheetUsage, stderr), 2;
+        }
     }
     auto file = openScene(argv[0]);
     if (file->report.result != LoadResult::Ok)
@@ -75,13 +76,15 @@ int cmdSheet(int argc, char** argv) {
         Image im = sceneImage(scene, i);
         char label[64];
         int shared = -1;
-        for (int j = 0; j < i && shared < 0; ++j)
+        for (int j = 0; j < i && shared < 0; ++j) {
             if (scene.imageEntries[j] == scene.imageEntries[i])
                 shared = j;
-        if (shared >= 0)
+        }
+        if (shared >= 0) {
             std::snprintf(label, sizeof label, "%d: %dx%d =%d", i, im.width(), im.height(), shared);
-        else
+        } else {
             std::snprintf(label, sizeof label, "%d: %dx%d", i, im.width(), im.height());
+        }
         shown.emplace_back(scene.imageEntries[i], label);
     }
     std::set<uint32_t> placed;
@@ -139,7 +142,7 @@ int cmdSheet(int argc, char** argv) {
             put(c.x, top + py, Frame);
             put(c.x + c.w + 1, top + py, Frame);
         }
-        for (int py = 0; py < c.h; ++py)
+        for (int py = 0; py < c.h; ++py) {
             for (int px = 0; px < c.w; ++px) {
                 uint8_t index = im.pixels()[size_t(py / s) * im.width() + px / s];
                 const uint8_t* colour = &palette8[index * 3];
@@ -147,6 +150,7 @@ int cmdSheet(int argc, char** argv) {
                     colour = ((px / 4 + py / 4) & 1) ? CheckA : CheckB;
                 put(c.x + 1 + px, top + 1 + py, colour);
             }
+        }
     }
     if (!writeFileVia(argv[1], [&](const std::string& to) {
             return capture::writeRgbPng(to.c_str(), sheetWidth, sheetHeight, rgb.data());
@@ -156,9 +160,10 @@ int cmdSheet(int argc, char** argv) {
     }
     std::printf("%d images (%zu only placed) on a %d x %d sheet\n", scene.imageCount, placed.size(),
                 sheetWidth, sheetHeight);
-    if (!leftOut.empty())
+    if (!leftOut.empty()) {
         std::printf("left out %zu images from %s on, which do not fit on a sheet of at most %lld "
                     "pixels (try --scale 1)\n",
                     leftOut.size(), firstLeftOut.c_str(), (long long)MaxSheetPixels);
+    }
     return 0;
 }

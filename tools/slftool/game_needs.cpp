@@ -49,18 +49,20 @@ struct Needs {
 
     // A w x h block drawn at (x, y) must lie on the screen.
     void onScreen(int n, const char* use, int x, int y, int w, int h) {
-        if (x < 0 || y < 0 || x + w > ScreenWidth || y + h > ScreenHeight)
+        if (x < 0 || y < 0 || x + w > ScreenWidth || y + h > ScreenHeight) {
             problem("image %d (%s): %d x %d drawn at (%d, %d) leaves the screen (ends at x %d, "
                     "y %d; the screen is 320 x 200)",
                     n, use, w, h, x, y, x + w, y + h);
+        }
     }
 
     // A panel picture that reaches into the view is painted over by the next frame.
     void inPanel(int n, const char* use, int y, int h) {
-        if (h > 0 && y < ViewBottom && y + h > ViewTop)
+        if (h > 0 && y < ViewBottom && y + h > ViewTop) {
             note("image %d (%s) reaches into the view (rows 33 to 165), which every frame "
                  "repaints",
                  n, use);
+        }
     }
 
     void picture(int n, const char* use, int x, int y) {
@@ -85,13 +87,14 @@ struct Needs {
 
     void sequences(int first, int last, const char* use) {
         for (int n = first; n <= last; ++n) {
-            if (n >= scene.sequenceCount)
+            if (n >= scene.sequenceCount) {
                 problem("sequence %d (%s) is missing: the file has %d sequences", n, use,
                         scene.sequenceCount);
-            else if (scene.frameCount[n] <= 0)
+            } else if (scene.frameCount[n] <= 0) {
                 problem("sequence %d (%s) has no frames: the game would wait for its end for "
                         "ever",
                         n, use);
+            }
         }
     }
     void sequence(int n, const char* use) { sequences(n, n, use); }
@@ -100,13 +103,15 @@ struct Needs {
 void start1(Needs& c) {
     Image im;
     if (c.image(0, "the opening picture", im)) {
-        for (int j = 0; j < 20; ++j)
+        for (int j = 0; j < 20; ++j) {
             c.onScreen(0, "the opening picture, drawn 20 times down the screen", 0, 10 * j,
                        im.width(), im.height());
-        if (im.height() > 10)
+        }
+        if (im.height() > 10) {
             c.note("image 0 is %d rows high: each of its 20 drawings covers part of the one "
                    "above it",
                    im.height());
+        }
     }
     c.picture(11, "the top panel", 0, 0);
     c.picture(12, "the bottom panel", 0, 166);
@@ -133,23 +138,27 @@ void fight(Needs& c) {
         c.onScreen(9, "the opponent's energy bar", 178, 170, bar.width(), bar.height());
     if (c.image(10, "the player's energy bar", bar)) {
         c.onScreen(10, "the player's energy bar", 8, 170, bar.width(), bar.height());
-        if (8 + bar.width() > 178)
+        if (8 + bar.width() > 178) {
             c.problem("image 10 (the player's energy bar) is %d wide: drawn at x 8 after the "
                       "opponent's bar, it covers that bar from x 178 on",
                       bar.width());
+        }
     }
     Image gap;
     if (c.image(11, "the gap of a knocked-out cell", gap)) {
         int w = gap.width(), h = gap.height();
         const int origins[2] = {8, 178};
-        for (int origin : origins)
-            for (int row = 0; row < 2; ++row)
+        for (int origin : origins) {
+            for (int row = 0; row < 2; ++row) {
                 c.onScreen(11, "the gap, drawn over every cell of both bars", origin + 15 * w,
                            170 + row * (h + 4), w, h);
-        if (8 + 16 * w > 178)
+            }
+        }
+        if (8 + 16 * w > 178) {
             c.problem("image 11 (the gap) is %d wide: the player's 16 cells reach x %d, into the "
                       "opponent's bar at x 178",
                       w, 8 + 16 * w);
+        }
     }
     Image digits;
     if (c.strip(12, "the clock's digits", 10, 10, digits)) {
@@ -178,35 +187,42 @@ void fin(Needs& c) {
         c.onScreen(11, "this fight's lost cells", 227, 180, 13, h);
     }
     Image letters;
-    if (c.strip(12, "the letters of names", 6, 27, letters))
-        for (int j = 0; j < 3; ++j)
+    if (c.strip(12, "the letters of names", 6, 27, letters)) {
+        for (int j = 0; j < 3; ++j) {
             c.onScreen(12, "a name of the table, 12 letters", 19 + 105 * j, 110, 72,
                        letters.height());
+        }
+    }
     Image results;
     if (c.image(14, "the results screen", results)) {
-        if (results.width() < ScreenWidth)
+        if (results.width() < ScreenWidth) {
             c.problem("image 14 (the results screen) is %d wide: it is revealed column by "
                       "column across all 320 columns",
                       results.width());
-        if (results.height() > ScreenHeight)
+        }
+        if (results.height() > ScreenHeight) {
             c.problem("image 14 (the results screen) is %d high: drawn from row 0 it leaves the "
                       "screen",
                       results.height());
+        }
     }
     Image cursor;
-    if (c.image(15, "the cursor of the name entry", cursor))
-        for (int j = 0; j < 3; ++j)
+    if (c.image(15, "the cursor of the name entry", cursor)) {
+        for (int j = 0; j < 3; ++j) {
             c.onScreen(15, "the cursor of the name entry", 21 + 105 * j, 110, cursor.width(),
                        cursor.height());
+        }
+    }
     Image table;
     if (c.image(16, "the high-score table", table) && int(table.width()) * table.height() < 51) {
         c.problem("image 16 (the high-score table) has %d pixels: the table needs 51",
                   int(table.width()) * table.height());
     } else if (c.scene.imageCount > 16) {
         ScoreCarrier carrier = findScoreCarrier(c.scene.area, c.scene.fileLength);
-        if (carrier.state == CarrierState::Overlaps)
+        if (carrier.state == CarrierState::Overlaps) {
             c.problem("%s; the game shows this table but never saves a record into it",
                       carrier.problem);
+        }
     }
     c.sequence(0, "the finale");
     c.sequence(1, "the closing for opponent 0");
@@ -219,35 +235,41 @@ void fin(Needs& c) {
 void checkGameValues(const Scene& scene, NeedsReport& report) {
     Needs c{scene, report};
     int over = 0, first = -1;
-    for (int i = 0; i < 256; ++i)
-        for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 256; ++i) {
+        for (int k = 0; k < 3; ++k) {
             if (scene.palette[3 * i + k] > 63) {
                 first = first < 0 ? i : first;
                 ++over;
                 break;
             }
-    if (over > 0)
+        }
+    }
+    if (over > 0) {
         c.problem("%d palette entries have a component above 63 (first: entry %d): the VGA "
                   "takes 0 to 63",
                   over, first);
-    for (int i = 0; i < scene.frameRecords; ++i)
-        if (scene.frames[i].soundEffect > 13)
+    }
+    for (int i = 0; i < scene.frameRecords; ++i) {
+        if (scene.frames[i].soundEffect > 13) {
             c.problem("frame %d asks for sound effect %d: the effects are 1 to 13 (0 for none)", i,
                       scene.frames[i].soundEffect);
+        }
+    }
 }
 
 bool checkGameNeeds(const std::string& name, const Scene& scene, NeedsReport& report) {
     Needs c{scene, report};
-    if (name == "start1.slf")
+    if (name == "start1.slf") {
         start1(c);
-    else if (name == "start2.slf")
+    } else if (name == "start2.slf") {
         start2(c);
-    else if (name == "drn.slf" || name == "rck.slf" || name == "brg.slf")
+    } else if (name == "drn.slf" || name == "rck.slf" || name == "brg.slf") {
         fight(c);
-    else if (name == "fin.slf")
+    } else if (name == "fin.slf") {
         fin(c);
-    else
+    } else {
         return false;
+    }
     if (scene.palette[0] != 0 || scene.palette[1] != 0 || scene.palette[2] != 0)
         c.note("palette entry 0 is not black: cleared screens show it");
     return true;

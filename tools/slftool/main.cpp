@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
-    for (const SlftoolCommand& c : commands)
+    for (const SlftoolCommand& c : commands) {
         if (std::strcmp(argv[1], c.name) == 0)
             return c.run(argc - 2, argv + 2);
+    }
     usage();
     return 2;
 }

@@ -77,9 +77,10 @@ struct Builder {
     long number(long low, long high) {
         std::string t = word();
         long v = 0;
-        if (!parseNumber(t.c_str(), v) || v < low || v > high)
+        if (!parseNumber(t.c_str(), v) || v < low || v > high) {
             fail("'" + t + "' is not a number from " + std::to_string(low) + " to " +
                  std::to_string(high));
+        }
         return v;
     }
     std::vector<uint8_t> hexBytes(size_t exactly = 0) {
@@ -205,16 +206,18 @@ struct Builder {
         std::string path = fileName();
         int width = 0, height = 0;
         w.background = readPng(path, width, height);
-        if (width != 320 || height != 133)
+        if (width != 320 || height != 133) {
             fail(path + " is " + std::to_string(width) + " x " + std::to_string(height) +
                  "; the background is 320 x 133");
+        }
     }
 
     void sequence() {
         long n = number(0, MaxSequences);
-        if (size_t(n) != w.sequences.size())
+        if (size_t(n) != w.sequences.size()) {
             fail("this is sequence " + std::to_string(w.sequences.size()) + ", not " +
                  std::to_string(n));
+        }
         WriterSequence s;
         bool nested = true;
         while (more()) {
@@ -305,18 +308,19 @@ struct Builder {
                 continue;
             }
             int16_t v = int16_t(number(-32768, 32767));
-            if (key == "x")
+            if (key == "x") {
                 p.x = v;
-            else if (key == "y")
+            } else if (key == "y") {
                 p.y = v;
-            else if (key == "depth")
+            } else if (key == "depth") {
                 p.depth = v;
-            else if (key == "size")
+            } else if (key == "size") {
                 p.sizeChange = v;
-            else if (key == "mirrored")
+            } else if (key == "mirrored") {
                 p.mirrored = v;
-            else
+            } else {
                 fail("a placement has no '" + key + "'");
+            }
         }
         if (ownerFrame >= 0) {
             WriterFrame& f = w.frames[size_t(ownerFrame)];
@@ -383,42 +387,44 @@ struct Builder {
         // Frames and places keep their owners. Spare places (the placements that come before the
         // next frame's own, in a frame table laid out in order) end the frame that owned places,
         // not the sequence that owns the frames around them.
-        if (key == "spare-places")
+        if (key == "spare-places") {
             ownerFrame = -1;
-        else if (key != "frame" && key != "place")
+        } else if (key != "frame" && key != "place") {
             ownerSequence = ownerFrame = -1;
-        if (key == "background")
+        }
+        if (key == "background") {
             background();
-        else if (key == "picture")
+        } else if (key == "picture") {
             picture();
-        else if (key == "bytes")
+        } else if (key == "bytes") {
             append(w.data);
-        else if (key == "sequence")
+        } else if (key == "sequence") {
             sequence();
-        else if (key == "frame")
+        } else if (key == "frame") {
             frame();
-        else if (key == "place")
+        } else if (key == "place") {
             place();
-        else if (key == "spare-frames" || key == "spare-places")
+        } else if (key == "spare-frames" || key == "spare-places") {
             ;
-        else if (key == "image")
+        } else if (key == "image") {
             image();
-        else if (key == "frame-slack")
+        } else if (key == "frame-slack") {
             append(w.frameSlack);
-        else if (key == "placement-slack")
+        } else if (key == "placement-slack") {
             append(w.placementSlack);
-        else if (key == "sequence-slack")
+        } else if (key == "sequence-slack") {
             append(w.sequenceSlack);
-        else if (key == "image-slack")
+        } else if (key == "image-slack") {
             append(w.imageSlack);
-        else if (key == "trailing")
+        } else if (key == "trailing") {
             append(w.trailing);
-        else if (key == "colour")
+        } else if (key == "colour") {
             colour(63);
-        else if (key == "raw-colour")
+        } else if (key == "raw-colour") {
             colour(255);
-        else
+        } else {
             fail("unknown line '" + key + "'");
+        }
         if (more())
             fail("too much on the line: '" + tokens[next] + "'");
     }
@@ -457,8 +463,8 @@ void compareColours(const Builder& b, std::vector<std::string>* warnings) {
         return;
     uint8_t scene8[768];
     capture::palette6To8(b.w.palette, scene8);
-    for (const PngColours& png : b.pngColours)
-        for (int i = 0; i < 256; ++i)
+    for (const PngColours& png : b.pngColours) {
+        for (int i = 0; i < 256; ++i) {
             if (png.used[i] && std::memcmp(png.palette + 3 * i, scene8 + 3 * i, 3) != 0) {
                 warnings->push_back(png.path + ": index " + std::to_string(i) +
                                     " shows another colour than the scene's palette entry " +
@@ -466,6 +472,8 @@ void compareColours(const Builder& b, std::vector<std::string>* warnings) {
                                     "; the game draws the index (was the palette re-ordered?)");
                 break;
             }
+        }
+    }
 }
 
 } // namespace

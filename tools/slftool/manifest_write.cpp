@@ -34,9 +34,10 @@ std::string hex(const uint8_t* p, size_t n) {
 }
 
 bool allZero(const uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
         if (p[i])
             return false;
+    }
     return true;
 }
 
@@ -98,18 +99,20 @@ struct Extractor {
     // ", image 9, image 12": the image-table entries that name the picture at this offset.
     std::string usedAs(uint32_t offset) const {
         std::string names;
-        for (uint32_t i = 0; i < l.imageRecords; ++i)
+        for (uint32_t i = 0; i < l.imageRecords; ++i) {
             if (slf::read32(at(l.imageTable + i * slf::ImageEntryBytes + slf::ImageEntryImage)) ==
                 offset)
                 names += ", image " + std::to_string(i);
+        }
         return names;
     }
 
     void findPictures() {
         std::map<uint32_t, bool> offsets;
-        for (uint32_t i = 0; i < l.imageRecords; ++i)
+        for (uint32_t i = 0; i < l.imageRecords; ++i) {
             offsets[slf::read32(
                 at(l.imageTable + i * slf::ImageEntryBytes + slf::ImageEntryImage))];
+        }
         for (uint32_t i = 0; i < l.placementRecords; ++i)
             offsets[slf::read32(at(l.placementTable + i * slf::PlacementBytes))];
         uint64_t covered = 0;
@@ -217,14 +220,16 @@ struct Extractor {
             std::fprintf(out, " unread5 %d", f[5]);
         if (f[7] || f[8])
             std::fprintf(out, " unread7 %s", hex(f + 7, 2).c_str());
-        if (ref == Ref::Index)
+        if (ref == Ref::Index) {
             std::fprintf(out, " placements %u %d", index, count);
-        else if (ref == Ref::Raw)
+        } else if (ref == Ref::Raw) {
             std::fprintf(out, " raw-placements %u %d", offset, count);
+        }
         std::fprintf(out, "  # frame %u\n", i);
-        if (ref == Ref::Nested)
+        if (ref == Ref::Nested) {
             for (int k = 0; k < count; ++k)
                 writePlacement(placementCursor++);
+        }
     }
 
     uint32_t frameCursor = 0;
@@ -249,10 +254,11 @@ struct Extractor {
             if (ref == Ref::Nested)
                 spareFrames(index);
             std::fprintf(out, "sequence %u", n);
-            if (ref == Ref::Index)
+            if (ref == Ref::Index) {
                 std::fprintf(out, " frames %u %d", index, count);
-            else if (ref == Ref::Raw)
+            } else if (ref == Ref::Raw) {
                 std::fprintf(out, " raw-frames %u %d", offset, count);
+            }
             if (!allZero(s, 16))
                 std::fprintf(out, " unread %s", hex(s, 16).c_str());
             if (!allZero(s + 22, 6))
@@ -261,9 +267,10 @@ struct Extractor {
             if (stored != -1)
                 std::fprintf(out, " stored-frame %d", stored);
             std::fprintf(out, "%s\n", asText(s, 16).c_str());
-            if (ref == Ref::Nested)
+            if (ref == Ref::Nested) {
                 for (int k = 0; k < count; ++k)
                     writeFrame(frameCursor++);
+            }
         }
         spareFrames(l.frameRecords);
         sparePlacements(l.placementRecords);
@@ -301,9 +308,10 @@ struct Extractor {
         for (const Run& r : runs) {
             if (r.to <= r.from)
                 continue;
-            if (!any)
+            if (!any) {
                 std::fprintf(out, "\n# Bytes behind the whole records of a table, and behind "
                                   "the file's last table.\n");
+            }
             any = true;
             if (!writeBytes(r.key, at(r.from), size_t(r.to - r.from), std::string(r.key) + ".bin"))
                 return false;
@@ -314,11 +322,12 @@ struct Extractor {
     void writePalette() {
         std::fprintf(out, "\n# The palette: index, red, green, blue (0 to 63).\n");
         const uint8_t* p = at(l.palette);
-        for (int i = 0; i < 256; ++i)
+        for (int i = 0; i < 256; ++i) {
             std::fprintf(out, "%s %d %d %d %d\n",
                          p[3 * i] > 63 || p[3 * i + 1] > 63 || p[3 * i + 2] > 63 ? "raw-colour"
                                                                                  : "colour",
                          i, p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+        }
     }
 
     bool run() {

@@ -32,9 +32,10 @@ const uint8_t blank[5] = {0, 0, 0, 0, 0};
 const uint8_t* glyphRows(char c) {
     if (c >= 'a' && c <= 'z')
         c = char(c - 'a' + 'A');
-    for (const Glyph& g : glyphs)
+    for (const Glyph& g : glyphs) {
         if (g.c == c)
             return g.rows;
+    }
     return blank;
 }
 
@@ -47,11 +48,11 @@ void drawLabel(uint8_t* rgb, int width, int height, int x, int y, const char* te
                const uint8_t colour[3]) {
     for (int i = 0; text[i]; ++i) {
         const uint8_t* rows = glyphRows(text[i]);
-        for (int r = 0; r < GlyphHeight; ++r)
+        for (int r = 0; r < GlyphHeight; ++r) {
             for (int col = 0; col < GlyphWidth; ++col) {
                 if (!(rows[r] >> (GlyphWidth - 1 - col) & 1))
                     continue;
-                for (int dy = 0; dy < scale; ++dy)
+                for (int dy = 0; dy < scale; ++dy) {
                     for (int dx = 0; dx < scale; ++dx) {
                         int px = x + (i * GlyphAdvance + col) * scale + dx;
                         int py = y + r * scale + dy;
@@ -59,6 +60,8 @@ void drawLabel(uint8_t* rgb, int width, int height, int x, int y, const char* te
                             continue;
                         std::memcpy(rgb + (size_t(py) * width + px) * 3, colour, 3);
                     }
+                }
             }
+        }
     }
 }

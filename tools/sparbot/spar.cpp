@@ -61,12 +61,14 @@ void deliver(Watch& w) {
     } keys[] = {{HoldSpace, "space"}, {HoldLeft, "lshift"}, {HoldRight, "rshift"}};
     for (; w.sent < w.person.answers.size(); ++w.sent) {
         const KeyChange& c = w.person.answers[w.sent];
-        for (const auto& k : keys)
+        for (const auto& k : keys) {
             if ((w.held & k.bit) && !(c.keys & k.bit))
                 sendKey(k.name, false, c.micros);
-        for (const auto& k : keys)
+        }
+        for (const auto& k : keys) {
             if (!(w.held & k.bit) && (c.keys & k.bit))
                 sendKey(k.name, true, c.micros);
+        }
         w.held = c.keys;
     }
 }
@@ -84,10 +86,11 @@ void onTraceLine(const char* line) {
     // running one at the frame the next step shows.
     long next = field(line, "nextSequence"), running = field(line, "running");
     Picture now{-1, -1};
-    if (next >= 0)
+    if (next >= 0) {
         now = {int(next), 0};
-    else if (running >= 0)
+    } else if (running >= 0) {
         now = {int(running), int(field(line, "currentFrame"))};
+    }
     w.person.look(see(now, w.before, w.pictures), headless::virtualMicros());
     w.before = now;
     deliver(w);

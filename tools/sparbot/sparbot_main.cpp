@@ -50,30 +50,32 @@ int main(int argc, char** argv) {
         }
         bool ok = i + 1 < argc;
         const char* value = ok ? argv[++i] : "";
-        if (arg == "--data")
+        if (arg == "--data") {
             data = value;
-        else if (arg == "--fights")
+        } else if (arg == "--fights") {
             ok = ok && number(value, 1, 100000, fights);
-        else if (arg == "--seed")
+        } else if (arg == "--seed") {
             ok = ok && number(value, 0, 2147483647, seed);
-        else if (arg == "--opponent")
+        } else if (arg == "--opponent") {
             ok = ok && number(value, 0, 2, onlyOpponent);
-        else if (arg == "--guard-drop")
+        } else if (arg == "--guard-drop") {
             ok = ok && number(value, 0, 100, guardDrop);
-        else if (arg == "--band")
+        } else if (arg == "--band") {
             ok = ok && number(value, 0, 2, onlyBand);
-        else
+        } else {
             ok = false;
+        }
         if (!ok) {
             std::fprintf(stderr, "sparbot: bad option %s\n%s", arg.c_str(), usageText);
             return 2;
         }
     }
-    for (const char* f : {"drn.slf", "rck.slf", "brg.slf"})
+    for (const char* f : {"drn.slf", "rck.slf", "brg.slf"}) {
         if (access((data + "/" + f).c_str(), R_OK) != 0) {
             std::fprintf(stderr, "sparbot: cannot read %s/%s\n", data.c_str(), f);
             return 1;
         }
+    }
     std::printf("%s\n", spar::tableHeader().c_str());
     for (int o = 0; o < 3; ++o) {
         if (onlyOpponent >= 0 && o != onlyOpponent)

@@ -83,9 +83,9 @@ bool readScriptFile(const std::string& path, std::string& text, std::string& why
     }
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!ok)
+    if (!ok) {
         why = "the key script " + path + " is not a regular file";
-    else if (st.st_size > MaxScriptBytes) {
+    } else if (st.st_size > MaxScriptBytes) {
         ok = false;
         why = "the key script " + path + " is larger than 16 MB";
     }

@@ -117,9 +117,10 @@ bool open() {
     state->open = true;
     // Snaps are written in time order.
     auto& snaps = state->options.snaps;
-    for (size_t i = 1; i < snaps.size(); ++i)
+    for (size_t i = 1; i < snaps.size(); ++i) {
         for (size_t j = i; j > 0 && snaps[j].micros < snaps[j - 1].micros; --j)
             std::swap(snaps[j], snaps[j - 1]);
+    }
     headless::audioOpen();
     return true;
 }

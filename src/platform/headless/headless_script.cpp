@@ -41,11 +41,12 @@ bool singleKey(const std::string& name, NamedKey& key) {
         key = {"", uint8_t(name[0] == '0' ? 0x0B : 0x02 + (name[0] - '1')), false};
         return true;
     }
-    for (const NamedKey& k : namedKeys)
+    for (const NamedKey& k : namedKeys) {
         if (name == k.name) {
             key = k;
             return true;
         }
+    }
     return false;
 }
 
@@ -56,9 +57,10 @@ void sendKey(const NamedKey& key, bool down, std::vector<uint8_t>& out) {
 }
 
 std::string lowerCase(std::string s) {
-    for (char& c : s)
+    for (char& c : s) {
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
+    }
     return s;
 }
 
@@ -80,9 +82,10 @@ bool parseMillis(const std::string& text, uint64_t& micros) {
         return false;
     if (i < text.size() && text[i] == '.') {
         int places = 0;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++places)
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++places) {
             if (places < 3)
                 fraction = fraction * 10 + uint64_t(text[i] - '0');
+        }
         for (; places < 3; ++places)
             fraction *= 10;
     }
@@ -138,10 +141,11 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std
                     std::to_string(MaxScriptMicros / 1000);
             return false;
         }
-        if (micros < previous && warnings)
+        if (micros < previous && warnings) {
             warnings->push_back("line " + std::to_string(number) + ": " + ms +
                                 " ms comes before line " + std::to_string(previousLine) +
                                 "'s time; the events are played in time order");
+        }
         if (micros >= previous) {
             previous = micros;
             previousLine = number;

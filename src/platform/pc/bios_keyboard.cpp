@@ -118,12 +118,13 @@ void biosKeyboardHandler() {
     }
     if (grey || code >= 0x3A) {
         // Cursor and function keys have no character: 0, then the scan code.
-        if (code == 0x1C)
+        if (code == 0x1C) {
             put(code, 13); // keypad Enter
-        else if (code != 0x35 || !grey)
+        } else if (code != 0x35 || !grey) {
             put(code, 0);
-        else
+        } else {
             put(code, '/');
+        }
         return;
     }
     if (isLetterScan(code) && bios.capsLock)

@@ -345,10 +345,11 @@ void service() {
             if (!tickDue && !keyDue)
                 break;
             noteFinishedPicture();
-            if (tickDue && (!keyDue || tick <= machine.keys[machine.keyHead].micros))
+            if (tickDue && (!keyDue || tick <= machine.keys[machine.keyHead].micros)) {
                 deliverTick();
-            else
+            } else {
                 deliverKey();
+            }
         }
     }
     machine.inService = false;

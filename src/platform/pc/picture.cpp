@@ -76,9 +76,10 @@ bool looksTheSame(const IndexedPicture& a, const IndexedPicture& b) {
         colourA[c] = uint32_t(pa[0]) << 16 | uint32_t(pa[1]) << 8 | pa[2];
         colourB[c] = uint32_t(pb[0]) << 16 | uint32_t(pb[1]) << 8 | pb[2];
     }
-    for (int i = 0; i < platform::ScreenBytes; ++i)
+    for (int i = 0; i < platform::ScreenBytes; ++i) {
         if (colourA[a.indices[i]] != colourB[b.indices[i]])
             return false;
+    }
     return true;
 }
 

@@ -57,11 +57,12 @@ void fillKernel(float (*base)[2 * KernelHalf]) {
             return 1.0;
         return rise[size_t(i)] / total;
     };
-    for (int p = 0; p <= Phases; ++p)
+    for (int p = 0; p <= Phases; ++p) {
         for (int j = 0; j < Taps; ++j) {
             int t = (j - KernelHalf + 1) * Phases - p; // from the step to this sample
             base[p][j] = float(stepAt(t) - stepAt(t - Phases));
         }
+    }
 }
 
 } // namespace pc

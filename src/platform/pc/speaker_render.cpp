@@ -35,9 +35,10 @@ const float builtTable[KernelPhases + 1][Taps] = {
 Kernel makeKernel() {
     Kernel k{};
     std::memcpy(k.base, builtTable, sizeof k.base);
-    for (int p = 0; p < Phases; ++p)
+    for (int p = 0; p < Phases; ++p) {
         for (int j = 0; j < Taps; ++j)
             k.slope[p][j] = k.base[p + 1][j] - k.base[p][j];
+    }
     return k;
 }
 

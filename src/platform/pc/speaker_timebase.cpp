@@ -31,9 +31,10 @@ void timeBaseFollow(SpeakerTimeBase& b, uint64_t nowMicros, uint64_t sample, uin
     }
     // The target is where the first callback of a burst puts the base; every callback, in a
     // burst or not, moves the base a little towards it.
-    if (!inBurst)
+    if (!inBurst) {
         b.targetMicros =
             double(nowMicros) - timeBaseDelay(b) - double(sample) * 1e6 / double(SampleRate);
+    }
     double error = b.targetMicros - b.baseMicros;
     if (!b.based || error > TimeBaseBehindLimitMicros || error < -TimeBaseAheadLimitMicros) {
         if (b.based)

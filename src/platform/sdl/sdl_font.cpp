@@ -67,9 +67,10 @@ const Glyph glyphs[] = {
 const Glyph* find(char c) {
     if (c >= 'a' && c <= 'z')
         c = char(c - 'a' + 'A');
-    for (const Glyph& g : glyphs)
+    for (const Glyph& g : glyphs) {
         if (g.c == c)
             return &g;
+    }
     return nullptr;
 }
 

@@ -30,10 +30,11 @@ bool isScreenshotKey(SDL_Scancode s) {
 void screenshot() {
     char name[4200];
     char what[4300], notice[4400];
-    if (sdl::takeScreenshot(pc::video(), name, sizeof name))
+    if (sdl::takeScreenshot(pc::video(), name, sizeof name)) {
         std::snprintf(what, sizeof what, "saved %s", name);
-    else
+    } else {
         std::snprintf(what, sizeof what, "no screenshot: %s", name);
+    }
     std::fprintf(stderr, "shiftfight: %s\n", what);
     std::snprintf(notice, sizeof notice, "shiftfight - %s", what);
     sdl::showNotice(notice);

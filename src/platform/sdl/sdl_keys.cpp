@@ -242,9 +242,10 @@ void textEvent(const SDL_TextInputEvent& event) {
         return; // text of a key sent by its place (the keypad, a fight): already sent
     typing.textPending = false;
     // Characters outside ASCII (accented letters, ...) have no key on the game's keyboard.
-    for (size_t i = 0; i < sizeof event.text && event.text[i]; ++i)
+    for (size_t i = 0; i < sizeof event.text && event.text[i]; ++i) {
         if ((unsigned char)event.text[i] < 0x80)
             typeCharacter(event.text[i]);
+    }
 }
 
 void sendScanCode(uint8_t code, bool grey, bool release) {

@@ -64,9 +64,10 @@ bool isFile(const std::string& path) {
 }
 
 bool hasSceneFiles(const std::string& folder) {
-    for (const char* name : SceneNames)
+    for (const char* name : SceneNames) {
         if (!isFile(folder + "/" + name))
             return false;
+    }
     return true;
 }
 

@@ -49,16 +49,18 @@ void drawPause(SDL_Renderer* r, const SDL_Rect& rect) {
 // A key icon: a key cap, lit while held.
 void drawKey(SDL_Renderer* r, int x, int y, int scale, const char* label, bool held) {
     int w = sdl::textWidth(label, scale) + 6 * scale, h = (sdl::GlyphHeight + 4) * scale;
-    if (held)
+    if (held) {
         fill(r, x, y, w, h, 252, 200, 64, 255);
-    else
+    } else {
         fill(r, x, y, w, h, 70, 76, 100, 255);
+    }
     fill(r, x + scale, y + scale, w - 2 * scale, h - 3 * scale, held ? 255 : 96, held ? 228 : 104,
          held ? 140 : 136, 255);
-    if (held)
+    if (held) {
         SDL_SetRenderDrawColor(r, 40, 24, 0, 255);
-    else
+    } else {
         SDL_SetRenderDrawColor(r, 200, 204, 220, 255);
+    }
     sdl::drawText(r, x + 3 * scale, y + scale + scale / 2, scale, label);
 }
 
@@ -110,10 +112,11 @@ void drawTraining(SDL_Renderer* r, const SDL_Rect& rect) {
     }
     sdl::drawText(r, x, y, s, text);
     y += line;
-    if (v.rule >= 0)
+    if (v.rule >= 0) {
         std::snprintf(text, sizeof text, "RULE %d  %s", v.rule, v.ruleText);
-    else
+    } else {
         std::snprintf(text, sizeof text, "RULE  NONE");
+    }
     sdl::drawText(r, x, y, s, text);
     y += line;
     std::snprintf(text, sizeof text, "ENERGY  YOU %d  OPPONENT %d", v.playerEnergy,

@@ -99,16 +99,18 @@ void setInput(Pad& pad, sdl::PadInput input, bool down) {
 // point, so a stick resting near the line does not chatter.
 void setAxis(Pad& pad, sdl::PadInput input, int value) {
     bool held = pad.pressed[input] != sdl::PadKey::None;
-    if (!held && value > PressAt)
+    if (!held && value > PressAt) {
         setInput(pad, input, true);
-    else if (held && value < ReleaseAt)
+    } else if (held && value < ReleaseAt) {
         setInput(pad, input, false);
+    }
 }
 
 Pad* findPad(SDL_JoystickID id) {
-    for (Pad& pad : state.pads)
+    for (Pad& pad : state.pads) {
         if (pad.controller && pad.id == id)
             return &pad;
+    }
     return nullptr;
 }
 
@@ -185,9 +187,10 @@ void padOpen() {
 void padClose() {
     if (!state.opened)
         return;
-    for (Pad& pad : state.pads)
+    for (Pad& pad : state.pads) {
         if (pad.controller)
             SDL_GameControllerClose(pad.controller);
+    }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     state = Pads{};
 }
@@ -261,9 +264,10 @@ void padRepeat() {
 }
 
 bool padAnyHeld() {
-    for (int k = 1; k < int(PadKey::Count); ++k)
+    for (int k = 1; k < int(PadKey::Count); ++k) {
         if (state.holders[k])
             return true;
+    }
     return false;
 }
 

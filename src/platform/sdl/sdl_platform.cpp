@@ -91,12 +91,14 @@ void fillPrescaled() {
     for (int y = 0; y < 200; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * fy * pitch);
         const uint32_t* src = win.pixels + y * 320;
-        for (int x = 0; x < 320; ++x)
+        for (int x = 0; x < 320; ++x) {
             for (int k = 0; k < fx; ++k)
                 row[x * fx + k] = src[x];
-        for (int k = 1; k < fy; ++k)
+        }
+        for (int k = 1; k < fy; ++k) {
             std::memcpy(static_cast<uint8_t*>(texels) + (y * fy + k) * pitch, row,
                         size_t(320 * fx) * 4);
+        }
     }
     SDL_UnlockTexture(win.prescaled);
     win.prescaledFresh = true;
@@ -160,11 +162,12 @@ void handleEvent(const SDL_Event& e) {
         pc::hostQuit(pc::QuitWay::WindowClosed);
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !window::options().replaying)
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !window::options().replaying) {
             sdl::focusLost();
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                 e.window.event == SDL_WINDOWEVENT_EXPOSED)
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                   e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             draw();
+        }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -193,10 +196,11 @@ void handleEvent(const SDL_Event& e) {
                 win.enterSwallowed = false;
             break;
         }
-        if (window::options().replaying)
+        if (window::options().replaying) {
             replayKey(e.key);
-        else
+        } else {
             sdl::keyEvent(e.key);
+        }
         break;
     }
     default:
@@ -233,10 +237,11 @@ void feedReplayUpTo(uint64_t t) {
     const auto& bytes = window::options().replay;
     while (win.replayNext < bytes.size() && bytes[win.replayNext].micros <= t) {
         const auto& b = bytes[win.replayNext++];
-        if (b.close)
+        if (b.close) {
             pc::hostQuit(pc::QuitWay::WindowClosed);
-        else
+        } else {
             pc::hostKeyByte(b.byte);
+        }
     }
 }
 

@@ -45,10 +45,11 @@ bool picturesFromUserDirs(char* out, size_t size) {
     if (!home || home[0] != '/')
         return false;
     char path[MaxPath];
-    if (xdg && xdg[0] == '/')
+    if (xdg && xdg[0] == '/') {
         std::snprintf(path, sizeof path, "%s/user-dirs.dirs", xdg);
-    else
+    } else {
         std::snprintf(path, sizeof path, "%s/.config/user-dirs.dirs", home);
+    }
     FILE* f = std::fopen(path, "r");
     if (!f)
         return false;
@@ -64,10 +65,11 @@ bool picturesFromUserDirs(char* out, size_t size) {
             break;
         *end = 0;
         int n;
-        if (std::strncmp(value, "$HOME", 5) == 0)
+        if (std::strncmp(value, "$HOME", 5) == 0) {
             n = std::snprintf(out, size, "%s%s", home, value + 5);
-        else
+        } else {
             n = std::snprintf(out, size, "%s", value);
+        }
         found = n > 0 && size_t(n) < size && out[0] == '/';
     }
     std::fclose(f);
@@ -111,12 +113,13 @@ void screenshotFolder(char* folder, size_t size) {
     char pictures[MaxPath];
     const char* env = std::getenv("XDG_PICTURES_DIR");
     int n = -1;
-    if (env && env[0] == '/')
+    if (env && env[0] == '/') {
         n = std::snprintf(folder, size, "%s/shiftfight", env);
-    else if (picturesFromUserDirs(pictures, sizeof pictures))
+    } else if (picturesFromUserDirs(pictures, sizeof pictures)) {
         n = std::snprintf(folder, size, "%s/shiftfight", pictures);
-    else if (dataFolder()[0])
+    } else if (dataFolder()[0]) {
         n = std::snprintf(folder, size, "%s/screenshots", dataFolder());
+    }
     if (n < 0 || size_t(n) >= size)
         folder[0] = 0;
 }
