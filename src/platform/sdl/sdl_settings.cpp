@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/pc/host_folders.h"
+
 namespace {
 
 constexpr size_t MaxFileBytes = 16384;
@@ -63,14 +65,10 @@ bool choosePath() {
     if (store.pathChosen)
         return store.path[0] != 0;
     store.pathChosen = true;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
+    std::string folder = host::xdgFolder("XDG_CONFIG_HOME", ".config");
     int n = -1;
-    if (xdg && xdg[0] == '/')
-        n = std::snprintf(store.path, sizeof store.path, "%s/shiftfight/shiftfight.ini", xdg);
-    else if (home && home[0] == '/')
-        n = std::snprintf(store.path, sizeof store.path, "%s/.config/shiftfight/shiftfight.ini",
-                          home);
+    if (!folder.empty())
+        n = std::snprintf(store.path, sizeof store.path, "%s/shiftfight.ini", folder.c_str());
     if (n < 0 || size_t(n) >= sizeof store.path)
         store.path[0] = 0; // nowhere to keep them: the defaults, not saved
     return store.path[0] != 0;
@@ -78,17 +76,9 @@ bool choosePath() {
 
 // Makes every folder above the file.
 bool makeParents(const char* path) {
-    char folder[MaxPath];
-    std::snprintf(folder, sizeof folder, "%s", path);
-    for (char* p = folder + 1; *p; ++p) {
-        if (*p != '/')
-            continue;
-        *p = 0;
-        if (mkdir(folder, 0755) != 0 && errno != EEXIST)
-            return false;
-        *p = '/';
-    }
-    return true;
+    std::string folder = path;
+    size_t slash = folder.rfind('/');
+    return slash == std::string::npos || host::makeFolders(folder.substr(0, slash));
 }
 
 bool writeFile(const char* path, const sdl::Settings& settings) {
