@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "common/little_endian.h"
+
 namespace slf {
 
 constexpr uint32_t HeaderBytes = 32;
@@ -51,25 +53,12 @@ constexpr uint32_t PlacementDepth = 8;        // int16
 constexpr uint32_t PlacementSizeChange = 10;  // int16
 constexpr uint32_t PlacementMirrored = 14;    // int16
 
-inline uint16_t read16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-inline int16_t readS16(const uint8_t* p) {
-    return int16_t(read16(p));
-}
-inline uint32_t read32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline void write16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void write32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
+// Fields are read and written byte by byte (common/little_endian.h).
+using le::read16;
+using le::read32;
+using le::readS16;
+using le::write16;
+using le::write32;
 
 } // namespace slf
 
