@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <vector>
 
+#include "platform/pc/host_folders.h"
 #include "platform/pc/machine.h"
 
 namespace {
@@ -54,18 +55,6 @@ void onQuit(uint64_t micros, pc::QuitWay way) {
     journalState.quitWritten = true;
 }
 
-bool makeFolders(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/')
-            continue;
-        std::string part = path.substr(0, i);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Keeps the newest journals: their names sort by start time.
 void prune(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
@@ -88,13 +77,8 @@ void prune(const std::string& folder) {
 namespace journal {
 
 std::string sessionsFolder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/')
-        return std::string(state) + "/shiftfight/sessions";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.local/state/shiftfight/sessions";
-    return "";
+    std::string state = host::xdgFolder("XDG_STATE_HOME", ".local/state");
+    return state.empty() ? state : state + "/sessions";
 }
 
 std::string start(const std::string& folder, const std::string& header) {
@@ -105,7 +89,7 @@ std::string start(const std::string& folder, const std::string& header) {
         failed("no home folder");
         return "";
     }
-    if (!makeFolders(folder)) {
+    if (!host::makeFolders(folder, 0700)) { // what was typed is nobody else's
         failed("cannot make its folder");
         return "";
     }

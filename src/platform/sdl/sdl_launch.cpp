@@ -20,6 +20,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/pc/host_folders.h"
+
 #ifndef SHIFTFIGHT_VERSION
 #define SHIFTFIGHT_VERSION "unknown"
 #endif
@@ -85,13 +87,7 @@ std::string programFolder() {
 }
 
 std::string findDataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
-        return std::string(xdg) + "/shiftfight";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.local/share/shiftfight";
-    return ""; // unset, empty or relative: nowhere safe to write
+    return host::xdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
 // The installed files' sizes and times, one line each: when they change, copy them again.

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/capture/png_write.h"
+#include "platform/pc/host_folders.h"
 #include "platform/pc/picture.h"
 #include "platform/sdl/sdl_launch.h"
 
@@ -21,22 +22,6 @@ namespace {
 constexpr int BigWidth = 1280;
 constexpr int BigHeight = 960;
 constexpr size_t MaxPath = 4096;
-
-bool makeFolders(const char* path) {
-    char folder[MaxPath];
-    int n = std::snprintf(folder, sizeof folder, "%s/", path);
-    if (n < 0 || size_t(n) >= sizeof folder)
-        return false;
-    for (char* p = folder + 1; *p; ++p) {
-        if (*p != '/')
-            continue;
-        *p = 0;
-        if (mkdir(folder, 0755) != 0 && errno != EEXIST)
-            return false;
-        *p = '/';
-    }
-    return true;
-}
 
 // XDG_PICTURES_DIR="$HOME/Pictures" in user-dirs.dirs, with $HOME put in.
 bool picturesFromUserDirs(char* out, size_t size) {
@@ -99,7 +84,7 @@ bool writeScreenshot(const pc::VideoState& video, const char* folder, const char
         for (int x = 0; x < BigWidth; ++x)
             big[y * BigWidth + x] = row[x * platform::ScreenWidth / BigWidth];
     }
-    if (!makeFolders(folder))
+    if (!host::makeFolders(folder))
         return false;
     char path[MaxPath];
     std::snprintf(path, sizeof path, "%s/%s.png", folder, stem);

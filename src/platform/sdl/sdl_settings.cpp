@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/pc/host_folders.h"
+
 namespace {
 
 constexpr size_t MaxFileBytes = 16384;
@@ -63,15 +65,10 @@ bool choosePath() {
     if (store.pathChosen)
         return store.path[0] != 0;
     store.pathChosen = true;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
+    std::string folder = host::xdgFolder("XDG_CONFIG_HOME", ".config");
     int n = -1;
-    if (xdg && xdg[0] == '/') {
-        n = std::snprintf(store.path, sizeof store.path, "%s/shiftfight/shiftfight.ini", xdg);
-    } else if (home && home[0] == '/') {
-        n = std::snprintf(store.path, sizeof store.path, "%s/.config/shiftfight/shiftfight.ini",
-                          home);
-    }
+    if (!folder.empty())
+        n = std::snprintf(store.path, sizeof store.path, "%s/shiftfight.ini", folder.c_str());
     if (n < 0 || size_t(n) >= sizeof store.path)
         store.path[0] = 0; // nowhere to keep them: the defaults, not saved
     return store.path[0] != 0;
@@ -79,17 +76,9 @@ bool choosePath() {
 
 // Makes every folder above the file.
 bool makeParents(const char* path) {
-    char folder[MaxPath];
-    std::snprintf(folder, sizeof folder, "%s", path);
-    for (char* p = folder + 1; *p; ++p) {
-        if (*p != '/')
-            continue;
-        *p = 0;
-        if (mkdir(folder, 0755) != 0 && errno != EEXIST)
-            return false;
-        *p = '/';
-    }
-    return true;
+    std::string folder = path;
+    size_t slash = folder.rfind('/');
+    return slash == std::string::npos || host::makeFolders(folder.substr(0, slash));
 }
 
 bool writeFile(const char* path, const sdl::Settings& settings) {
@@ -112,10 +101,9 @@ bool writeFile(const char* path, const sdl::Settings& settings) {
 }
 
 int findName(const char* const* names, int count, const char* name) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         if (std::strcmp(names[i], name) == 0)
             return i;
-    }
     return -1;
 }
 
@@ -157,10 +145,9 @@ const char* setValue(Section section, const char* name, const char* value, sdl::
         }
         if (std::strcmp(name, "fullscreen") == 0)
             return parseYesNo(value, out.fullscreen) ? nullptr : "fullscreen is yes or no";
-        if (std::strcmp(name, "pause_on_focus_loss") == 0) {
+        if (std::strcmp(name, "pause_on_focus_loss") == 0)
             return parseYesNo(value, out.pauseOnFocusLoss) ? nullptr
                                                            : "pause_on_focus_loss is yes or no";
-        }
         return "not a setting of [window]";
     case Section::PadFight:
     case Section::PadMenu: {
@@ -257,15 +244,14 @@ bool parseSettings(const char* text, size_t length, Settings& out, char* problem
             } else {
                 line[n - 1] = 0;
                 char* name = trim(line + 1);
-                if (std::strcmp(name, "window") == 0) {
+                if (std::strcmp(name, "window") == 0)
                     section = Section::Window;
-                } else if (std::strcmp(name, "pad.fight") == 0) {
+                else if (std::strcmp(name, "pad.fight") == 0)
                     section = Section::PadFight;
-                } else if (std::strcmp(name, "pad.menu") == 0) {
+                else if (std::strcmp(name, "pad.menu") == 0)
                     section = Section::PadMenu;
-                } else {
+                else
                     why = "not a section of shiftfight.ini";
-                }
             }
         } else {
             char* equals = std::strchr(line, '=');
@@ -335,11 +321,10 @@ void loadSettings() {
     std::fclose(f);
     char problem[160];
     bool ok = std::memchr(text, 0, length) == nullptr;
-    if (!ok) {
+    if (!ok)
         std::snprintf(problem, sizeof problem, "not a text file");
-    } else {
+    else
         ok = parseSettings(text, length, store.current, problem, sizeof problem);
-    }
     if (ok) {
         store.written = store.current;
         store.fileCurrent = true;
