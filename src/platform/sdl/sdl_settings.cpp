@@ -101,9 +101,10 @@ bool writeFile(const char* path, const sdl::Settings& settings) {
 }
 
 int findName(const char* const* names, int count, const char* name) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         if (std::strcmp(names[i], name) == 0)
             return i;
+    }
     return -1;
 }
 
@@ -145,9 +146,10 @@ const char* setValue(Section section, const char* name, const char* value, sdl::
         }
         if (std::strcmp(name, "fullscreen") == 0)
             return parseYesNo(value, out.fullscreen) ? nullptr : "fullscreen is yes or no";
-        if (std::strcmp(name, "pause_on_focus_loss") == 0)
+        if (std::strcmp(name, "pause_on_focus_loss") == 0) {
             return parseYesNo(value, out.pauseOnFocusLoss) ? nullptr
                                                            : "pause_on_focus_loss is yes or no";
+        }
         return "not a setting of [window]";
     case Section::PadFight:
     case Section::PadMenu: {
@@ -244,14 +246,15 @@ bool parseSettings(const char* text, size_t length, Settings& out, char* problem
             } else {
                 line[n - 1] = 0;
                 char* name = trim(line + 1);
-                if (std::strcmp(name, "window") == 0)
+                if (std::strcmp(name, "window") == 0) {
                     section = Section::Window;
-                else if (std::strcmp(name, "pad.fight") == 0)
+                } else if (std::strcmp(name, "pad.fight") == 0) {
                     section = Section::PadFight;
-                else if (std::strcmp(name, "pad.menu") == 0)
+                } else if (std::strcmp(name, "pad.menu") == 0) {
                     section = Section::PadMenu;
-                else
+                } else {
                     why = "not a section of shiftfight.ini";
+                }
             }
         } else {
             char* equals = std::strchr(line, '=');
@@ -321,10 +324,11 @@ void loadSettings() {
     std::fclose(f);
     char problem[160];
     bool ok = std::memchr(text, 0, length) == nullptr;
-    if (!ok)
+    if (!ok) {
         std::snprintf(problem, sizeof problem, "not a text file");
-    else
+    } else {
         ok = parseSettings(text, length, store.current, problem, sizeof problem);
+    }
     if (ok) {
         store.written = store.current;
         store.fileCurrent = true;
