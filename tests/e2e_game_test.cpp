@@ -23,8 +23,6 @@
 
 namespace {
 
-const char* const fightFiles[3] = {"drn.slf", "rck.slf", "brg.slf"};
-
 // The generated scene files of this build, when the content has been made.
 std::string generatedData() {
     return std::string(SHIFTFIGHT_BUILD_DIR) + "/data";
