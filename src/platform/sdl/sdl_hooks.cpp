@@ -17,7 +17,6 @@ constexpr uint64_t NoticeMillis = 4000;
 
 struct Hooks {
     SDL_Window* window;
-    SDL_Renderer* renderer;
     uint64_t noticeUntil; // SDL_GetTicks64 when the title goes back; 0 when none shows
 };
 
@@ -44,8 +43,8 @@ void screenshot() {
 
 namespace sdl {
 
-int featuresOpen(SDL_Window* window, SDL_Renderer* renderer) {
-    hooks = Hooks{window, renderer, 0};
+int featuresOpen(SDL_Window* window) {
+    hooks = Hooks{window, 0};
     loadSettings();
     if (settings().fullscreen)
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -10,9 +10,9 @@
 
 namespace sdl {
 
-// After the window and renderer exist: reads the settings and applies fullscreen, starts the
+// After the window exists: reads the settings and applies fullscreen, starts the
 // game controllers. Returns the picture mode kept in the settings (0 sharp, 1 integer, 2 square).
-int featuresOpen(SDL_Window* window, SDL_Renderer* renderer);
+int featuresOpen(SDL_Window* window);
 void featuresClose();
 // Every host event comes here first. Returns true when a feature took it (a pad event, F12 or
 // Print Screen, Pause, F9, any key during a pause); the window then does nothing more with it.

@@ -145,8 +145,12 @@ bool trainingShown() {
     return overlay.training;
 }
 
+bool overlaysShown() {
+    return overlay.training || paused();
+}
+
 void drawOverlays(SDL_Renderer* renderer, const SDL_Rect& rect) {
-    if (!overlay.training && !paused())
+    if (!overlaysShown())
         return;
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

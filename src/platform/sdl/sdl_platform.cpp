@@ -1,40 +1,28 @@
 // sdl_platform.cpp — the window backend: host events, the virtual clock paced to the wall clock,
-// and the picture shown at 4:3 with sharp scaling (an integer nearest-neighbour prescale, then a
-// linear scale to the window). F10 cycles sharp 4:3, integer-only 4:3 and square pixels; F11 and
-// Alt+Enter toggle fullscreen. The game's clock paces everything: vsync is never used, and a
-// refresh whose picture did not change presents nothing.
+// and the picture handed to the display (sdl_display.cpp). F10 cycles sharp 4:3, integer-only 4:3
+// and square pixels; F11 and Alt+Enter toggle fullscreen. The game's clock paces everything:
+// vsync is never used, and a refresh whose picture did not change presents nothing.
 #include <SDL.h>
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/pc/machine.h"
 #include "platform/pc/pacer.h"
-#include "platform/pc/picture.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_hooks.h"
-#include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/window.h"
 
 namespace {
 
-enum class ScaleMode { Sharp43, Integer43, Square, Count };
-
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* picture = nullptr;   // 320 x 200, nearest
-    SDL_Texture* prescaled = nullptr; // integer multiple of the picture, linear
-    int prescaleX = 0, prescaleY = 0;
-    bool prescaledFresh = false; // holds the picture in win.pixels
-    ScaleMode mode = ScaleMode::Sharp43;
     uint64_t startCounter = 0;
     uint64_t counterHz = 1;
     uint64_t lastPump = 0;
     bool enterSwallowed = false; // the Enter of Alt+Enter never reaches the game
     size_t replayNext = 0;
-    uint32_t pixels[platform::ScreenBytes];
 };
 
 Window win;
@@ -48,104 +36,11 @@ uint64_t wallMicros() {
     uint64_t ticks = SDL_GetPerformanceCounter() - win.startCounter;
     return ticks / win.counterHz * 1000000 + ticks % win.counterHz * 1000000 / win.counterHz;
 }
-// The rectangle the picture fills in an output of w x h pixels.
-SDL_Rect targetRect(int w, int h) {
-    int rw, rh;
-    switch (win.mode) {
-    case ScaleMode::Integer43: {
-        int k = w / 320 < h / 240 ? w / 320 : h / 240;
-        if (k < 1)
-            k = 1;
-        rw = 320 * k;
-        rh = 240 * k;
-        break;
-    }
-    case ScaleMode::Square:
-        rw = w;
-        rh = w * 200 / 320;
-        if (rh > h) {
-            rh = h;
-            rw = h * 320 / 200;
-        }
-        break;
-    default:
-        rw = w;
-        rh = w * 3 / 4;
-        if (rh > h) {
-            rh = h;
-            rw = h * 4 / 3;
-        }
-        break;
-    }
-    return SDL_Rect{(w - rw) / 2, (h - rh) / 2, rw, rh};
-}
-
-// The picture blown up by whole factors on the CPU (each pixel a block), for the one linear step
-// that follows: cheaper than a second render pass, above all on the software renderer.
-void fillPrescaled() {
-    void* texels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(win.prescaled, nullptr, &texels, &pitch) != 0)
-        return;
-    const int fx = win.prescaleX, fy = win.prescaleY;
-    for (int y = 0; y < 200; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * fy * pitch);
-        const uint32_t* src = win.pixels + y * 320;
-        for (int x = 0; x < 320; ++x) {
-            for (int k = 0; k < fx; ++k)
-                row[x * fx + k] = src[x];
-        }
-        for (int k = 1; k < fy; ++k) {
-            std::memcpy(static_cast<uint8_t*>(texels) + (y * fy + k) * pitch, row,
-                        size_t(320 * fx) * 4);
-        }
-    }
-    SDL_UnlockTexture(win.prescaled);
-    win.prescaledFresh = true;
-}
-
-void ensurePrescaled(int factorX, int factorY) {
-    if (win.prescaled && win.prescaleX == factorX && win.prescaleY == factorY) {
-        if (!win.prescaledFresh)
-            fillPrescaled();
-        return;
-    }
-    if (win.prescaled)
-        SDL_DestroyTexture(win.prescaled);
-    win.prescaled = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, 320 * factorX, 200 * factorY);
-    win.prescaleX = factorX;
-    win.prescaleY = factorY;
-    if (!win.prescaled)
-        return;
-    SDL_SetTextureScaleMode(win.prescaled, SDL_ScaleModeLinear);
-    fillPrescaled();
-}
-
-void draw() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(win.renderer, &w, &h);
-    SDL_Rect rect = targetRect(w, h);
-    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(win.renderer);
-    if (win.mode == ScaleMode::Integer43) {
-        SDL_RenderCopy(win.renderer, win.picture, nullptr, &rect);
-    } else {
-        // The smallest whole multiple at least as large as the target, so the linear step only
-        // ever shrinks and pixel edges stay crisp.
-        int fx = (rect.w + 319) / 320, fy = (rect.h + 199) / 200;
-        ensurePrescaled(fx < 1 ? 1 : fx, fy < 1 ? 1 : fy);
-        SDL_RenderCopy(win.renderer, win.prescaled ? win.prescaled : win.picture, nullptr, &rect);
-    }
-    sdl::drawOverlays(win.renderer, rect);
-    SDL_RenderPresent(win.renderer);
-}
-
 void toggleFullscreen() {
     uint32_t flags = SDL_GetWindowFlags(win.window);
     SDL_SetWindowFullscreen(
         win.window, (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    sdl::noteWindowSettings(int(win.mode), !(flags & SDL_WINDOW_FULLSCREEN_DESKTOP));
+    sdl::noteWindowSettings(sdl::displayMode(), !(flags & SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
 // A replay ignores the player's keys, but Esc still ends it.
@@ -166,7 +61,7 @@ void handleEvent(const SDL_Event& e) {
             sdl::focusLost();
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                    e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            draw();
+            sdl::displayRedraw();
         }
         break;
     case SDL_KEYDOWN:
@@ -176,12 +71,12 @@ void handleEvent(const SDL_Event& e) {
         if (s == SDL_SCANCODE_F10 || s == SDL_SCANCODE_F11) {
             if (down && !e.key.repeat) {
                 if (s == SDL_SCANCODE_F10) {
-                    win.mode = ScaleMode((int(win.mode) + 1) % int(ScaleMode::Count));
-                    sdl::noteWindowSettings(int(win.mode), SDL_GetWindowFlags(win.window) &
-                                                               SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    sdl::displaySetMode((sdl::displayMode() + 1) % 3);
+                    sdl::noteWindowSettings(sdl::displayMode(), SDL_GetWindowFlags(win.window) &
+                                                                    SDL_WINDOW_FULLSCREEN_DESKTOP);
                 } else
                     toggleFullscreen();
-                draw();
+                sdl::displayRedraw();
             }
             break;
         }
@@ -280,24 +175,14 @@ bool open() {
         return false;
     }
     SDL_SetWindowMinimumSize(win.window, 320, 240);
-    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!win.renderer)
-        win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!win.renderer) {
-        std::fprintf(stderr, "shiftfight: no renderer: %s\n", SDL_GetError());
+    if (!sdl::displayOpen(win.window)) {
         SDL_DestroyWindow(win.window);
         win.window = nullptr;
         SDL_Quit();
         return false;
     }
-    win.picture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, 320, 200);
-    SDL_SetTextureScaleMode(win.picture, SDL_ScaleModeNearest);
-    win.mode = ScaleMode(sdl::featuresOpen(win.window, win.renderer));
-    pc::renderPictureArgb(pc::video(), win.pixels);
-    SDL_UpdateTexture(win.picture, nullptr, win.pixels, 320 * 4);
-    win.prescaledFresh = false;
-    draw();
+    sdl::displaySetMode(sdl::featuresOpen(win.window));
+    sdl::displayPicture(pc::video());
     sdl::audioOpen();
     return true;
 }
@@ -307,15 +192,9 @@ void close() {
         return;
     sdl::audioClose();
     sdl::featuresClose();
-    if (win.prescaled)
-        SDL_DestroyTexture(win.prescaled);
-    if (win.picture)
-        SDL_DestroyTexture(win.picture);
-    SDL_DestroyRenderer(win.renderer);
+    sdl::displayClose();
     SDL_DestroyWindow(win.window);
     win.window = nullptr;
-    win.renderer = nullptr;
-    win.picture = win.prescaled = nullptr;
     SDL_Quit();
 }
 
@@ -343,11 +222,8 @@ uint64_t waitUntil(uint64_t now, uint64_t t, bool) {
 void present(const pc::VideoState& video, uint64_t micros) {
     if (!win.window)
         return;
-    pc::renderPictureArgb(video, win.pixels);
-    SDL_UpdateTexture(win.picture, nullptr, win.pixels, 320 * 4);
-    win.prescaledFresh = false;
     uint64_t start = wallMicros();
-    draw();
+    sdl::displayPicture(video);
     if (window::options().onPresent)
         window::options().onPresent(micros, wallMicros() - start);
 }

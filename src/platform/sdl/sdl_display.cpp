@@ -1,0 +1,375 @@
+// sdl_display.cpp — the picture in the window, drawn by an accelerated renderer or, when there
+// is none, by the CPU into the window's surface.
+//
+// Sharp 4:3 blows the picture up by the least whole factors that reach the box (nearest) and
+// shrinks that to the box (linear), so pixel edges stay crisp; integer-only 4:3 takes the largest
+// whole multiple of 320 x 240 that fits (nearest); square pixels is sharp at 16:10.
+//
+// SDL's software renderer spent a whole frame's time on each picture: a blown-up texture, three
+// full-size copies through scratch surfaces on its linear path (the texture's format is not the
+// window's), and the window's surface itself sent through OpenGL when SDL finds it (on a
+// display without a GPU, a software GL). Without a renderer the display scales the picture in one
+// pass into the window's surface, which SDL then sends to the window system as it is, and draws
+// and sends only the rows a changed picture row reaches. The pause and the training display are
+// drawn over it by a software renderer on that surface, so they look as they did.
+#include "platform/sdl/sdl_display.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/pc/picture.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_overlay.h"
+#include "platform/sdl/sdl_scale.h"
+
+namespace {
+
+enum class Mode { Sharp43, Integer43, Square, Count };
+
+constexpr int Width = platform::ScreenWidth;
+constexpr int Height = platform::ScreenHeight;
+// Bands of changed rows sent to the window separately; beyond these the rest go as one.
+constexpr int MaxBands = 32;
+
+struct Display {
+    SDL_Window* window;
+    Mode mode;
+    uint32_t pixels[platform::ScreenBytes]; // the picture now
+    // With a renderer.
+    SDL_Renderer* renderer;
+    SDL_Texture* picture;   // 320 x 200, nearest
+    SDL_Texture* prescaled; // a whole multiple of the picture, linear
+    int prescaleX, prescaleY;
+    bool pictureFresh;   // the picture texture holds pixels
+    bool prescaledValid; // the blown-up texture holds shown
+    // Without: the window's surface, as last drawn into.
+    SDL_Surface* surface;
+    int surfaceW, surfaceH;
+    SDL_Renderer* overlay; // a software renderer on surface, for what goes over the picture
+    bool planned;
+    SDL_Rect box;
+    bool overlaid;   // something was drawn over the last picture
+    bool shownValid; // the surface shows shown in box
+    sdl::ScalePlan plan;
+    uint32_t row[sdl::MaxScaled]; // one output row, for a surface of another pixel format
+    // What the blown-up texture or the surface shows now.
+    uint32_t shown[platform::ScreenBytes];
+};
+
+Display d;
+
+// The rectangle the picture fills in an output of w x h pixels.
+SDL_Rect targetRect(int w, int h) {
+    int rw, rh;
+    switch (d.mode) {
+    case Mode::Integer43: {
+        int k = w / 320 < h / 240 ? w / 320 : h / 240;
+        if (k < 1)
+            k = 1;
+        rw = 320 * k;
+        rh = 240 * k;
+        break;
+    }
+    case Mode::Square:
+        rw = w;
+        rh = w * 200 / 320;
+        if (rh > h) {
+            rh = h;
+            rw = h * 320 / 200;
+        }
+        break;
+    default:
+        rw = w;
+        rh = w * 3 / 4;
+        if (rh > h) {
+            rh = h;
+            rw = h * 4 / 3;
+        }
+        break;
+    }
+    return SDL_Rect{(w - rw) / 2, (h - rh) / 2, rw, rh};
+}
+
+bool rowChanged(int y) {
+    return std::memcmp(d.pixels + y * Width, d.shown + y * Width, Width * 4) != 0;
+}
+
+// ---- With a renderer ----
+
+// The changed rows of the picture blown up by whole factors on the CPU (each pixel a block), for
+// the one linear step that follows: cheaper than a second render pass.
+void fillPrescaled() {
+    int first = Height, last = -1;
+    for (int y = 0; y < Height; ++y) {
+        if (!d.prescaledValid || rowChanged(y)) {
+            first = first < y ? first : y;
+            last = y;
+        }
+    }
+    if (last < first)
+        return;
+    const int fx = d.prescaleX, fy = d.prescaleY;
+    SDL_Rect band{0, first * fy, Width * fx, (last - first + 1) * fy};
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(d.prescaled, &band, &texels, &pitch) != 0)
+        return;
+    for (int y = first; y <= last; ++y) {
+        auto* out = static_cast<uint8_t*>(texels) + (y - first) * fy * pitch;
+        auto* row = reinterpret_cast<uint32_t*>(out);
+        const uint32_t* src = d.pixels + y * Width;
+        for (int x = 0; x < Width; ++x) {
+            for (int k = 0; k < fx; ++k)
+                row[x * fx + k] = src[x];
+        }
+        for (int k = 1; k < fy; ++k)
+            std::memcpy(out + k * pitch, row, size_t(Width * fx) * 4);
+    }
+    SDL_UnlockTexture(d.prescaled);
+    std::memcpy(d.shown + first * Width, d.pixels + first * Width,
+                size_t(last - first + 1) * Width * 4);
+    d.prescaledValid = true;
+}
+
+void ensurePrescaled(int factorX, int factorY) {
+    if (!d.prescaled || d.prescaleX != factorX || d.prescaleY != factorY) {
+        if (d.prescaled)
+            SDL_DestroyTexture(d.prescaled);
+        d.prescaled =
+            SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              Width * factorX, Height * factorY);
+        d.prescaleX = factorX;
+        d.prescaleY = factorY;
+        d.prescaledValid = false;
+        if (!d.prescaled)
+            return;
+        SDL_SetTextureScaleMode(d.prescaled, SDL_ScaleModeLinear);
+    }
+    fillPrescaled();
+}
+
+void drawWithRenderer() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(d.renderer, &w, &h);
+    SDL_Rect rect = targetRect(w, h);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    SDL_Texture* shown = d.picture;
+    if (d.mode != Mode::Integer43) {
+        // The smallest whole multiple at least as large as the target, so the linear step only
+        // ever shrinks and pixel edges stay crisp.
+        int fx = (rect.w + 319) / 320, fy = (rect.h + 199) / 200;
+        ensurePrescaled(fx < 1 ? 1 : fx, fy < 1 ? 1 : fy);
+        if (d.prescaled)
+            shown = d.prescaled;
+    }
+    if (shown == d.picture && !d.pictureFresh) {
+        SDL_UpdateTexture(d.picture, nullptr, d.pixels, Width * 4);
+        d.pictureFresh = true;
+    }
+    SDL_RenderCopy(d.renderer, shown, nullptr, &rect);
+    sdl::drawOverlays(d.renderer, rect);
+    SDL_RenderPresent(d.renderer);
+}
+
+// ---- Without: the window's surface ----
+
+// The box the picture fills, no larger than a scale plan takes.
+SDL_Rect surfaceBox(int w, int h) {
+    SDL_Rect box = targetRect(w, h);
+    if (box.w > sdl::MaxScaled) {
+        box.h = int(int64_t(box.h) * sdl::MaxScaled / box.w);
+        box.w = sdl::MaxScaled;
+    }
+    if (box.h > sdl::MaxScaled) {
+        box.w = int(int64_t(box.w) * sdl::MaxScaled / box.h);
+        box.h = sdl::MaxScaled;
+    }
+    box.x = (w - box.w) / 2;
+    box.y = (h - box.h) / 2;
+    return box;
+}
+
+void clearAround(SDL_Surface* s, const SDL_Rect& box) {
+    uint32_t black = SDL_MapRGB(s->format, 0, 0, 0);
+    const SDL_Rect sides[4] = {{0, 0, s->w, box.y},
+                               {0, box.y + box.h, s->w, s->h - box.y - box.h},
+                               {0, box.y, box.x, box.h},
+                               {box.x + box.w, box.y, s->w - box.x - box.w, box.h}};
+    for (const SDL_Rect& r : sides) {
+        if (r.w > 0 && r.h > 0)
+            SDL_FillRect(s, &r, black);
+    }
+}
+
+// Output rows [first, last) of the box into the surface.
+void drawRows(SDL_Surface* s, int first, int last) {
+    auto* corner =
+        static_cast<uint8_t*>(s->pixels) + d.box.y * s->pitch + d.box.x * s->format->BytesPerPixel;
+    uint32_t format = s->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        sdl::scaleRows(d.plan, d.pixels, corner, s->pitch, first, last);
+        return;
+    }
+    auto* row = reinterpret_cast<uint8_t*>(d.row);
+    for (int y = first; y < last; ++y) {
+        sdl::scaleRows(d.plan, d.pixels, row, 0, y, y + 1);
+        SDL_ConvertPixels(d.box.w, 1, SDL_PIXELFORMAT_ARGB8888, row, d.box.w * 4, format,
+                          corner + y * s->pitch, s->pitch);
+    }
+}
+
+void drawIntoSurface(bool whole) {
+    SDL_Surface* s = SDL_GetWindowSurface(d.window);
+    if (!s)
+        return;
+    if (s != d.surface || s->w != d.surfaceW || s->h != d.surfaceH) {
+        // A new surface (the window was resized): the overlay renderer drew into the old one.
+        if (d.overlay)
+            SDL_DestroyRenderer(d.overlay);
+        d.overlay = nullptr;
+        d.surface = s;
+        d.surfaceW = s->w;
+        d.surfaceH = s->h;
+        whole = true;
+    }
+    SDL_Rect box = surfaceBox(s->w, s->h);
+    sdl::ScaleFilter filter =
+        d.mode == Mode::Integer43 ? sdl::ScaleFilter::Nearest : sdl::ScaleFilter::Sharp;
+    if (!d.planned || filter != d.plan.filter || box.w != d.box.w || box.h != d.box.h) {
+        sdl::planScale(d.plan, filter, box.w, box.h);
+        d.planned = true;
+        whole = true;
+    }
+    if (box.x != d.box.x || box.y != d.box.y)
+        whole = true;
+    d.box = box;
+    bool over = sdl::overlaysShown();
+    // What is drawn over the picture is drawn again over the whole of it.
+    whole = whole || over || d.overlaid || !d.shownValid;
+    bool changed[Height];
+    bool any = whole;
+    for (int y = 0; y < Height; ++y) {
+        changed[y] = whole || rowChanged(y);
+        any = any || changed[y];
+    }
+    if (!any)
+        return;
+    if (whole)
+        clearAround(s, box);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)
+        return;
+    SDL_Rect bands[MaxBands];
+    int count = 0;
+    for (int y = 0; y < box.h;) {
+        if (!sdl::rowTouched(d.plan, changed, y)) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < box.h && sdl::rowTouched(d.plan, changed, end))
+            ++end;
+        drawRows(s, y, end);
+        if (count < MaxBands) {
+            bands[count++] = SDL_Rect{box.x, box.y + y, box.w, end - y};
+        } else {
+            bands[count - 1].h = box.y + end - bands[count - 1].y;
+        }
+        y = end;
+    }
+    if (SDL_MUSTLOCK(s))
+        SDL_UnlockSurface(s);
+    std::memcpy(d.shown, d.pixels, sizeof d.shown);
+    d.shownValid = true;
+    if (over && !d.overlay)
+        d.overlay = SDL_CreateSoftwareRenderer(s);
+    if (over && d.overlay) {
+        sdl::drawOverlays(d.overlay, box);
+        SDL_RenderPresent(d.overlay);
+    }
+    d.overlaid = over;
+    if (whole) {
+        SDL_UpdateWindowSurface(d.window);
+    } else {
+        SDL_UpdateWindowSurfaceRects(d.window, bands, count);
+    }
+}
+
+void draw(bool whole) {
+    if (!d.window)
+        return;
+    if (d.renderer) {
+        drawWithRenderer();
+    } else {
+        drawIntoSurface(whole);
+    }
+}
+
+// Whether the window is to be drawn without a renderer: the software one asked for, or no
+// accelerated one to be had.
+bool softwareAskedFor() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
+} // namespace
+
+namespace sdl {
+
+bool displayOpen(SDL_Window* window) {
+    d.window = window;
+    d.renderer =
+        softwareAskedFor() ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (d.renderer) {
+        d.picture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, Width, Height);
+        SDL_SetTextureScaleMode(d.picture, SDL_ScaleModeNearest);
+    } else {
+        // The surface goes to the window system as it is, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window)) {
+            std::fprintf(stderr, "shiftfight: nothing to draw the window with: %s\n",
+                         SDL_GetError());
+            d.window = nullptr;
+            return false;
+        }
+    }
+    d.pictureFresh = d.prescaledValid = d.shownValid = d.planned = d.overlaid = false;
+    d.surface = nullptr;
+    return true;
+}
+
+void displayClose() {
+    if (d.prescaled)
+        SDL_DestroyTexture(d.prescaled);
+    if (d.picture)
+        SDL_DestroyTexture(d.picture);
+    if (d.renderer)
+        SDL_DestroyRenderer(d.renderer);
+    if (d.overlay)
+        SDL_DestroyRenderer(d.overlay);
+    d.prescaled = d.picture = nullptr;
+    d.renderer = d.overlay = nullptr;
+    d.surface = nullptr;
+    d.window = nullptr;
+}
+
+void displaySetMode(int mode) {
+    d.mode = mode >= 0 && mode < int(Mode::Count) ? Mode(mode) : Mode::Sharp43;
+}
+
+int displayMode() {
+    return int(d.mode);
+}
+
+void displayPicture(const pc::VideoState& video) {
+    pc::renderPictureArgb(video, d.pixels);
+    d.pictureFresh = false;
+    draw(false);
+}
+
+void displayRedraw() {
+    draw(true);
+}
+
+} // namespace sdl
