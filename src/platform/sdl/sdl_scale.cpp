@@ -56,41 +56,51 @@ void planSharp(sdl::ScaleAxis& axis, int source, int size) {
     }
 }
 
-// One picture row resampled across: copies, and two-pixel mixes where a column straddles two.
-void scaleAcross(const sdl::ScaleAxis& columns, int width, const uint32_t* source, uint32_t* out) {
-    for (int x = 0; x < width; ++x) {
-        uint32_t a = source[columns.first[x]];
-        uint32_t w = columns.weight[x];
-        if (w == 0) {
-            out[x] = a;
-            continue;
-        }
-        uint32_t b = source[columns.second[x]];
-        // Two channels a word: each product stays under 2^15, clear of its neighbour.
-        uint32_t rb = ((a & 0x00FF00FFu) * (128 - w) + (b & 0x00FF00FFu) * w) >> 7;
-        uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (128 - w) + ((b >> 8) & 0x00FF00FFu) * w) >> 7;
-        out[x] = (rb & 0x00FF00FFu) | (ag & 0x00FF00FFu) << 8;
-    }
+// a * (128 - w) + b * w, over 128, in each channel: two channels a word, each product under
+// 2^15, clear of its neighbour.
+uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t rb = ((a & 0x00FF00FFu) * (128 - w) + (b & 0x00FF00FFu) * w) >> 7;
+    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (128 - w) + ((b >> 8) & 0x00FF00FFu) * w) >> 7;
+    return (rb & 0x00FF00FFu) | (ag & 0x00FF00FFu) << 8;
 }
 
-// Output pixels between two picture rows: the rows mixed per channel at 14 bits, then across.
-void scaleBetween(const sdl::ScaleAxis& columns, int width, const uint32_t* top,
-                  const uint32_t* bottom, uint32_t weight, uint32_t* out) {
-    uint16_t mixed[PictureWidth * 4];
-    for (int x = 0; x < PictureWidth; ++x) {
-        for (int c = 0; c < 4; ++c) {
-            uint32_t t = (top[x] >> (8 * c)) & 0xFF, b = (bottom[x] >> (8 * c)) & 0xFF;
-            mixed[x * 4 + c] = uint16_t(t * (128 - weight) + b * weight);
-        }
+// Four pixels mixed down (weight down / 128) and across (across / 128), rounded down once.
+uint32_t mixFour(uint32_t topLeft, uint32_t bottomLeft, uint32_t topRight, uint32_t bottomRight,
+                 uint32_t down, uint32_t across) {
+    uint32_t pixel = 0;
+    for (int c = 0; c < 32; c += 8) {
+        uint32_t left = (topLeft >> c & 0xFF) * (128 - down) + (bottomLeft >> c & 0xFF) * down;
+        uint32_t right = (topRight >> c & 0xFF) * (128 - down) + (bottomRight >> c & 0xFF) * down;
+        pixel |= ((left * (128 - across) + right * across) >> 14) << c;
     }
-    for (int x = 0; x < width; ++x) {
-        const uint16_t* a = mixed + columns.first[x] * 4;
-        const uint16_t* b = mixed + columns.second[x] * 4;
+    return pixel;
+}
+
+// One output row from picture rows top and bottom, the second weighing down / 128: first every
+// column as the one picture column it starts at, then the few that mix two put right. Where a
+// column takes one picture column the two rows' mix rounded down is exact, so it is worked out
+// once a picture column.
+void scaleRow(const sdl::ScalePlan& plan, const uint32_t* top, const uint32_t* bottom,
+              uint32_t down, uint32_t* out) {
+    uint32_t between[PictureWidth];
+    const uint32_t* source = top;
+    if (down != 0) {
+        for (int x = 0; x < PictureWidth; ++x)
+            between[x] = mix(top[x], bottom[x], down);
+        source = between;
+    }
+    const sdl::ScaleAxis& columns = plan.columns;
+    for (int x = 0; x < plan.width; ++x)
+        out[x] = source[columns.first[x]];
+    for (int i = 0; i < plan.mixedCount; ++i) {
+        int x = plan.mixedColumns[i];
+        int a = columns.first[x], b = columns.second[x];
         uint32_t w = columns.weight[x];
-        uint32_t pixel = 0;
-        for (int c = 0; c < 4; ++c)
-            pixel |= ((a[c] * (128 - w) + b[c] * w) >> 14) << (8 * c);
-        out[x] = pixel;
+        if (down == 0) {
+            out[x] = mix(top[a], top[b], w);
+        } else {
+            out[x] = mixFour(top[a], bottom[a], top[b], bottom[b], down, w);
+        }
     }
 }
 
@@ -109,6 +119,11 @@ void planScale(ScalePlan& plan, ScaleFilter filter, int width, int height) {
         planSharp(plan.columns, PictureWidth, plan.width);
         planSharp(plan.rows, PictureHeight, plan.height);
     }
+    plan.mixedCount = 0;
+    for (int x = 0; x < plan.width; ++x) {
+        if (plan.columns.weight[x] != 0)
+            plan.mixedColumns[plan.mixedCount++] = uint16_t(x);
+    }
 }
 
 void scaleRows(const ScalePlan& plan, const uint32_t* picture, uint8_t* out, int pitch, int first,
@@ -122,13 +137,8 @@ void scaleRows(const ScalePlan& plan, const uint32_t* picture, uint8_t* out, int
             std::memcpy(row, out + std::ptrdiff_t(y - 1) * pitch, size_t(plan.width) * 4);
             continue;
         }
-        const uint32_t* top = picture + rows.first[y] * PictureWidth;
-        if (rows.weight[y] == 0) {
-            scaleAcross(plan.columns, plan.width, top, row);
-        } else {
-            scaleBetween(plan.columns, plan.width, top, picture + rows.second[y] * PictureWidth,
-                         rows.weight[y], row);
-        }
+        scaleRow(plan, picture + rows.first[y] * PictureWidth,
+                 picture + rows.second[y] * PictureWidth, rows.weight[y], row);
     }
 }
 

@@ -29,6 +29,9 @@ struct ScalePlan {
     ScaleFilter filter;
     int width, height; // the box
     ScaleAxis columns, rows;
+    // The output columns that mix two picture columns, in order.
+    uint16_t mixedColumns[MaxScaled];
+    int mixedCount;
 };
 
 // Fills the tables for a box of width x height (each 1 .. MaxScaled).
