@@ -372,4 +372,9 @@ void displayRedraw() {
     draw(true);
 }
 
+void displayTexturesLost() {
+    d.pictureFresh = d.prescaledValid = false;
+    draw(true);
+}
+
 } // namespace sdl

@@ -26,5 +26,7 @@ void displayPicture(const pc::VideoState& video);
 // The whole window drawn again: exposed, resized, the mode changed, something over it came or
 // went.
 void displayRedraw();
+// The renderer lost what its textures held (a device reset): they are filled again, and drawn.
+void displayTexturesLost();
 
 } // namespace sdl

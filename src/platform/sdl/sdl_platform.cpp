@@ -64,6 +64,10 @@ void handleEvent(const SDL_Event& e) {
             sdl::displayRedraw();
         }
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        sdl::displayTexturesLost();
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         SDL_Scancode s = e.key.keysym.scancode;
