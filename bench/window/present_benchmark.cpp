@@ -135,7 +135,7 @@ void RendererPieces(benchmark::State& state) {
         for (int y = 0; y < 200 * fy; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
             for (int x = 0; x < 320 * fx; ++x)
-                row[x] = picture[size_t((y / fy) * 320 + x / fx)];
+                row[x] = picture[size_t(y / fy) * 320 + size_t(x / fx)];
         }
         SDL_UnlockTexture(t);
         fill += since(t0);
