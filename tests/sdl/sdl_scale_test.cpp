@@ -110,8 +110,9 @@ TEST(WindowScale, GivesTheRenderersPixels) {
     }
 }
 
-// A frame that redraws only the rows a changed picture row reaches comes out as a whole redraw.
-TEST(WindowScale, RowsTouchedByAChangeAreTheOnlyOnesThatDiffer) {
+// A frame that redraws only the output rows and columns a changed part of the picture reaches
+// comes out as a whole redraw.
+TEST(WindowScale, OnlyTheAreaAChangeReachesDiffers) {
     const std::vector<uint32_t> before = patterned();
     std::vector<uint32_t> after = before;
     bool changed[200] = {};
@@ -120,24 +121,39 @@ TEST(WindowScale, RowsTouchedByAChangeAreTheOnlyOnesThatDiffer) {
         for (int x = 40; x < 90; ++x)
             after[size_t(row) * 320 + size_t(x)] ^= 0x00A05030u;
     }
+    after[120 * 320 + 319] ^= 0x00010101u; // a change at the right edge
     auto plan = std::make_unique<sdl::ScalePlan>();
-    for (sdl::ScaleFilter filter : {sdl::ScaleFilter::Nearest, sdl::ScaleFilter::Sharp}) {
-        const int w = 1000, h = 750;
-        sdl::planScale(*plan, filter, w, h);
-        std::vector<uint32_t> whole(size_t(w) * h), partial(size_t(w) * h);
+    const Case boxes[] = {{sdl::ScaleFilter::Nearest, 1280, 960},
+                          {sdl::ScaleFilter::Sharp, 1000, 750},
+                          {sdl::ScaleFilter::Sharp, 1440, 1080}};
+    for (const Case& c : boxes) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const int w = c.width, h = c.height;
+        sdl::planScale(*plan, c.filter, w, h);
+        std::vector<uint32_t> whole(size_t(w) * size_t(h)), partial(whole.size());
         auto* wholeBytes = reinterpret_cast<uint8_t*>(whole.data());
         auto* partialBytes = reinterpret_cast<uint8_t*>(partial.data());
         sdl::scaleRows(*plan, after.data(), wholeBytes, w * 4, 0, h);
         sdl::scaleRows(*plan, before.data(), partialBytes, w * 4, 0, h);
+        int left = 0, right = 0, edgeLeft = 0, edgeRight = 0;
+        sdl::columnsShowing(*plan, 40, 89, left, right);
+        sdl::columnsShowing(*plan, 319, 319, edgeLeft, edgeRight);
+        EXPECT_LT(right - left, w / 4);
+        EXPECT_EQ(edgeRight, w);
+        // Runs of touched rows, drawn a run at a time as the window draws them.
         int touched = 0;
-        for (int y = 0; y < h; ++y) {
-            if (sdl::rowTouched(*plan, changed, y)) {
-                ++touched;
-                sdl::scaleRows(*plan, after.data(), partialBytes, w * 4, y, y + 1);
-            }
+        for (int y = 0; y < h;) {
+            int end = y;
+            while (end < h && sdl::rowTouched(*plan, changed, end))
+                ++end;
+            touched += end - y;
+            sdl::scaleArea(*plan, after.data(), partialBytes, w * 4,
+                           sdl::ScaleArea{left, y, right, end});
+            sdl::scaleArea(*plan, after.data(), partialBytes, w * 4,
+                           sdl::ScaleArea{edgeLeft, y, edgeRight, end});
+            y = end + 1;
         }
-        EXPECT_GT(touched, 5 * 3);
-        EXPECT_LT(touched, 5 * 6);
+        EXPECT_LT(touched, h / 10);
         EXPECT_EQ(whole, partial);
     }
 }

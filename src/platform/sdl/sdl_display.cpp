@@ -202,21 +202,55 @@ void clearAround(SDL_Surface* s, const SDL_Rect& box) {
     }
 }
 
-// Output rows [first, last) of the box into the surface.
-void drawRows(SDL_Surface* s, int first, int last) {
+// An area of the box drawn into the surface.
+void drawArea(SDL_Surface* s, const sdl::ScaleArea& area) {
     auto* corner =
         static_cast<uint8_t*>(s->pixels) + d.box.y * s->pitch + d.box.x * s->format->BytesPerPixel;
     uint32_t format = s->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        sdl::scaleRows(d.plan, d.pixels, corner, s->pitch, first, last);
+        sdl::scaleArea(d.plan, d.pixels, corner, s->pitch, area);
         return;
     }
     auto* row = reinterpret_cast<uint8_t*>(d.row);
-    for (int y = first; y < last; ++y) {
-        sdl::scaleRows(d.plan, d.pixels, row, 0, y, y + 1);
-        SDL_ConvertPixels(d.box.w, 1, SDL_PIXELFORMAT_ARGB8888, row, d.box.w * 4, format,
-                          corner + y * s->pitch, s->pitch);
+    int bpp = s->format->BytesPerPixel, w = area.right - area.left;
+    for (int y = area.top; y < area.bottom; ++y) {
+        sdl::scaleArea(d.plan, d.pixels, row, 0, sdl::ScaleArea{area.left, y, area.right, y + 1});
+        SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, row + area.left * 4, w * 4, format,
+                          corner + y * s->pitch + area.left * bpp, s->pitch);
     }
+}
+
+// The picture columns that changed in each picture row, first > last where none did.
+struct Changes {
+    bool row[Height];
+    int16_t first[Height], last[Height];
+};
+
+bool findChanges(bool whole, Changes& c) {
+    bool any = false;
+    for (int y = 0; y < Height; ++y) {
+        c.first[y] = 0;
+        c.last[y] = Width - 1;
+        c.row[y] = whole || rowChanged(y);
+        any = any || c.row[y];
+        if (whole || !c.row[y])
+            continue;
+        const uint32_t* now = d.pixels + y * Width;
+        const uint32_t* was = d.shown + y * Width;
+        while (now[c.first[y]] == was[c.first[y]])
+            ++c.first[y];
+        while (now[c.last[y]] == was[c.last[y]])
+            --c.last[y];
+    }
+    return any;
+}
+
+// Widens [first, last] by picture row y's changed columns.
+void takeColumns(const Changes& c, int y, int& first, int& last) {
+    if (!c.row[y])
+        return;
+    first = c.first[y] < first ? c.first[y] : first;
+    last = c.last[y] > last ? c.last[y] : last;
 }
 
 void drawIntoSurface(bool whole) {
@@ -247,33 +281,38 @@ void drawIntoSurface(bool whole) {
     bool over = sdl::overlaysShown();
     // What is drawn over the picture is drawn again over the whole of it.
     whole = whole || over || d.overlaid || !d.shownValid;
-    bool changed[Height];
-    bool any = whole;
-    for (int y = 0; y < Height; ++y) {
-        changed[y] = whole || rowChanged(y);
-        any = any || changed[y];
-    }
-    if (!any)
+    Changes changes;
+    if (!findChanges(whole, changes))
         return;
     if (whole)
         clearAround(s, box);
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)
         return;
+    // Runs of output rows that show a changed picture row, each as wide as their changes.
     SDL_Rect bands[MaxBands];
     int count = 0;
+    const sdl::ScaleAxis& rows = d.plan.rows;
     for (int y = 0; y < box.h;) {
-        if (!sdl::rowTouched(d.plan, changed, y)) {
+        if (!sdl::rowTouched(d.plan, changes.row, y)) {
             ++y;
             continue;
         }
-        int end = y + 1;
-        while (end < box.h && sdl::rowTouched(d.plan, changed, end))
+        int end = y, first = Width, last = -1;
+        while (end < box.h && sdl::rowTouched(d.plan, changes.row, end)) {
+            takeColumns(changes, rows.first[end], first, last);
+            takeColumns(changes, rows.second[end], first, last);
             ++end;
-        drawRows(s, y, end);
+        }
+        sdl::ScaleArea area{0, y, 0, end};
+        sdl::columnsShowing(d.plan, first, last, area.left, area.right);
+        drawArea(s, area);
+        SDL_Rect band{box.x + area.left, box.y + y, area.right - area.left, end - y};
         if (count < MaxBands) {
-            bands[count++] = SDL_Rect{box.x, box.y + y, box.w, end - y};
+            bands[count++] = band;
         } else {
-            bands[count - 1].h = box.y + end - bands[count - 1].y;
+            // Out of bands: the last one grows to take this one in (what it takes in besides
+            // is unchanged, so sending it again does no harm).
+            SDL_UnionRect(&bands[count - 1], &band, &bands[count - 1]);
         }
         y = end;
     }

@@ -76,24 +76,27 @@ uint32_t mixFour(uint32_t topLeft, uint32_t bottomLeft, uint32_t topRight, uint3
     return pixel;
 }
 
-// One output row from picture rows top and bottom, the second weighing down / 128: first every
-// column as the one picture column it starts at, then the few that mix two put right. Where a
-// column takes one picture column the two rows' mix rounded down is exact, so it is worked out
-// once a picture column.
+// Output columns [left, right) of one row from picture rows top and bottom, the second weighing
+// down / 128: first every column as the one picture column it starts at, then the few that mix
+// two put right. Where a column takes one picture column the two rows' mix rounded down is
+// exact, so it is worked out once a picture column.
 void scaleRow(const sdl::ScalePlan& plan, const uint32_t* top, const uint32_t* bottom,
-              uint32_t down, uint32_t* out) {
+              uint32_t down, int left, int right, uint32_t* out) {
     uint32_t between[PictureWidth];
     const uint32_t* source = top;
+    const sdl::ScaleAxis& columns = plan.columns;
     if (down != 0) {
-        for (int x = 0; x < PictureWidth; ++x)
+        int from = columns.first[left], to = columns.second[right - 1];
+        for (int x = from; x <= to; ++x)
             between[x] = mix(top[x], bottom[x], down);
         source = between;
     }
-    const sdl::ScaleAxis& columns = plan.columns;
-    for (int x = 0; x < plan.width; ++x)
+    for (int x = left; x < right; ++x)
         out[x] = source[columns.first[x]];
     for (int i = 0; i < plan.mixedCount; ++i) {
         int x = plan.mixedColumns[i];
+        if (x < left || x >= right)
+            continue;
         int a = columns.first[x], b = columns.second[x];
         uint32_t w = columns.weight[x];
         if (down == 0) {
@@ -126,20 +129,37 @@ void planScale(ScalePlan& plan, ScaleFilter filter, int width, int height) {
     }
 }
 
-void scaleRows(const ScalePlan& plan, const uint32_t* picture, uint8_t* out, int pitch, int first,
-               int last) {
+void scaleArea(const ScalePlan& plan, const uint32_t* picture, uint8_t* out, int pitch,
+               const ScaleArea& area) {
     const ScaleAxis& rows = plan.rows;
-    for (int y = first; y < last; ++y) {
+    if (area.left >= area.right)
+        return;
+    const size_t bytes = size_t(area.right - area.left) * 4;
+    for (int y = area.top; y < area.bottom; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(out + std::ptrdiff_t(y) * pitch);
         // Neighbouring output rows often show the same mix of the same picture rows.
-        if (y > first && rows.first[y] == rows.first[y - 1] &&
+        if (y > area.top && rows.first[y] == rows.first[y - 1] &&
             rows.second[y] == rows.second[y - 1] && rows.weight[y] == rows.weight[y - 1]) {
-            std::memcpy(row, out + std::ptrdiff_t(y - 1) * pitch, size_t(plan.width) * 4);
+            std::memcpy(row + area.left,
+                        reinterpret_cast<uint32_t*>(out + std::ptrdiff_t(y - 1) * pitch) +
+                            area.left,
+                        bytes);
             continue;
         }
         scaleRow(plan, picture + rows.first[y] * PictureWidth,
-                 picture + rows.second[y] * PictureWidth, rows.weight[y], row);
+                 picture + rows.second[y] * PictureWidth, rows.weight[y], area.left, area.right,
+                 row);
     }
+}
+
+void columnsShowing(const ScalePlan& plan, int first, int last, int& left, int& right) {
+    // Both tables rise with the output column, so the columns showing a span are a span.
+    left = 0;
+    while (left < plan.width && plan.columns.second[left] < first)
+        ++left;
+    right = plan.width;
+    while (right > left && plan.columns.first[right - 1] > last)
+        --right;
 }
 
 } // namespace sdl

@@ -34,14 +34,26 @@ struct ScalePlan {
     int mixedCount;
 };
 
+// Output rows [top, bottom) and columns [left, right) of the box.
+struct ScaleArea {
+    int left, top, right, bottom;
+};
+
 // Fills the tables for a box of width x height (each 1 .. MaxScaled).
 void planScale(ScalePlan& plan, ScaleFilter filter, int width, int height);
-// Writes output rows [first, last) of the box: row y at out + y * pitch bytes, 0xAARRGGBB.
-void scaleRows(const ScalePlan& plan, const uint32_t* picture, uint8_t* out, int pitch, int first,
-               int last);
+// Writes an area of the box: output row y at out + y * pitch bytes, 0xAARRGGBB, column x at its
+// x-th pixel.
+void scaleArea(const ScalePlan& plan, const uint32_t* picture, uint8_t* out, int pitch,
+               const ScaleArea& area);
+inline void scaleRows(const ScalePlan& plan, const uint32_t* picture, uint8_t* out, int pitch,
+                      int first, int last) {
+    scaleArea(plan, picture, out, pitch, ScaleArea{0, first, plan.width, last});
+}
 // Whether output row y shows a picture row marked in changed (200 flags).
 inline bool rowTouched(const ScalePlan& plan, const bool* changed, int y) {
     return changed[plan.rows.first[y]] || changed[plan.rows.second[y]];
 }
+// The output columns [left, right) that show any of picture columns first .. last.
+void columnsShowing(const ScalePlan& plan, int first, int last, int& left, int& right);
 
 } // namespace sdl

@@ -1,0 +1,95 @@
+// sdl_display_test.cpp — the window without a renderer draws only what changed, so what it
+// shows after a run of pictures must be what one whole drawing of the last picture shows: in
+// every picture mode, at the window's first size and after a resize, and after the pause's
+// overlay came and went.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_pause.h"
+#include "sdl/window_fixture.h"
+
+namespace {
+
+std::unique_ptr<pc::VideoState> picture() {
+    auto v = std::make_unique<pc::VideoState>();
+    v->mode = 0x13;
+    for (int i = 0; i < platform::ScreenBytes; ++i)
+        v->screen[i] = uint8_t(i % 320 * 3 + i / 320 * 7);
+    for (int i = 0; i < 768; ++i)
+        v->dac[i] = uint8_t((i * 11) & 63);
+    v->panning = 0;
+    return v;
+}
+
+// What the window's surface holds.
+class DisplayTest : public sdltest::WindowTest {
+  protected:
+    static std::vector<uint8_t> shown() {
+        SDL_Surface* s = SDL_GetWindowSurface(window());
+        std::vector<uint8_t> bytes;
+        if (!s)
+            return bytes;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+            bytes.insert(bytes.end(), row, row + s->w * s->format->BytesPerPixel);
+        }
+        return bytes;
+    }
+};
+
+// Pictures that change a little each: a sprite moving, a column at the right edge, a colour.
+void playChanges(pc::VideoState& v, int frames) {
+    for (int f = 0; f < frames; ++f) {
+        for (int y = 60; y < 90; ++y) {
+            for (int x = 0; x < 24; ++x)
+                v.screen[y * 320 + 40 + f * 9 + x] = uint8_t(200 + x);
+        }
+        v.screen[(150 + f) * 320 + 319] = uint8_t(f);
+        if (f == 2)
+            v.dac[3 * 200] = 63; // every pixel of colour 200 changes
+        sdl::displayPicture(v);
+    }
+}
+
+TEST_F(DisplayTest, WhatChangedDrawnAloneLooksAsTheWholePictureDrawn) {
+    struct Case {
+        int mode, width, height;
+    };
+    const Case cases[] = {{0, 960, 720},  {1, 960, 720},  {2, 960, 720},
+                          {0, 1200, 600}, {1, 1200, 600}, {2, 1200, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.width << "x" << c.height);
+        SDL_SetWindowSize(window(), c.width, c.height);
+        sdl::displaySetMode(c.mode);
+        auto v = picture();
+        sdl::displayPicture(*v);
+        playChanges(*v, 6);
+        std::vector<uint8_t> parts = shown();
+        sdl::displayRedraw();
+        std::vector<uint8_t> whole = shown();
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(parts == whole);
+    }
+}
+
+TEST_F(DisplayTest, ThePausesOverlayLeavesNothingBehind) {
+    auto v = picture();
+    sdl::displayPicture(*v);
+    std::vector<uint8_t> before = shown();
+    sdl::pauseGame();
+    sdl::displayRedraw();
+    EXPECT_FALSE(shown() == before); // dimmed, with the word over it
+    sdl::resumeGame();
+    playChanges(*v, 3);
+    std::vector<uint8_t> parts = shown();
+    sdl::displayRedraw();
+    EXPECT_TRUE(parts == shown());
+}
+
+} // namespace
