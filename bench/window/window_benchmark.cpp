@@ -6,11 +6,11 @@
 //     fight with no key held: the share of one core the process used (every thread) and the
 //     pictures presented a second; then ten menu keys pushed at uneven moments: how long from
 //     the key event to the first presented picture that shows it, beyond the wait the game
-//     itself chose (the next tick, the next refresh), and how much of that the renderer's own
-//     draw and present took.
+//     itself chose (the next tick, the next refresh), and how much of that the present took (the
+//     picture made from the screen, drawn and sent to the window).
 //   StartToFirstPicture: process start to the first picture presented, for the game (on a
 //     journal that closes the window at once) and for a minimal SDL program, in one run; a shim
-//     loaded into each notes its first SDL_RenderPresent.
+//     loaded into each notes its first picture sent to the window.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -195,7 +195,7 @@ void WindowSession(benchmark::State& state) {
         if (!beyond.empty()) {
             state.counters["key_beyond_wait_median_ms"] = beyond[beyond.size() / 2] * 1000;
             state.counters["key_beyond_wait_max_ms"] = beyond.back() * 1000;
-            // Of that, the renderer's own time to draw and show the picture.
+            // Of that, the present's own time to make, draw and send the picture.
             state.counters["present_median_ms"] = drawing[drawing.size() / 2] * 1000;
         }
     }
