@@ -5,17 +5,58 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/pc/picture.h"
 
 namespace {
+
+// zlib's buffers for one file come to about 270 KB. Given back to the C library they are often
+// returned to the system, and the next file faults them in again page by page, which cost the
+// runner more than a tenth of its time with --frames; so the writer keeps them for the next file.
+struct KeptBlock {
+    void* block;
+    png_alloc_size_t size;
+};
+thread_local KeptBlock kept[8];
+
+png_voidp keptMalloc(png_structp, png_alloc_size_t size) {
+    for (KeptBlock& k : kept) {
+        if (k.block && k.size == size) {
+            void* block = k.block;
+            k.block = nullptr;
+            return block;
+        }
+    }
+    auto* header = static_cast<max_align_t*>(std::malloc(sizeof(max_align_t) + size));
+    if (!header)
+        return nullptr;
+    *reinterpret_cast<png_alloc_size_t*>(header) = size;
+    return header + 1;
+}
+
+void keptFree(png_structp, png_voidp block) {
+    if (!block)
+        return;
+    max_align_t* header = static_cast<max_align_t*>(block) - 1;
+    for (KeptBlock& k : kept) {
+        if (!k.block) {
+            k = KeptBlock{block, *reinterpret_cast<png_alloc_size_t*>(header)};
+            return;
+        }
+    }
+    std::free(header);
+}
 
 bool writePng(const char* path, int width, int height, int colorType, const uint8_t* rows,
               int rowBytes, const uint8_t* palette8, int level) {
     FILE* f = std::fopen(path, "wb");
     if (!f)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    thread_local char buffer[1 << 16]; // a picture of the game in one write
+    std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
+                                                nullptr, keptMalloc, keptFree);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
