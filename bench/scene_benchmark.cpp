@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "gfx/sprite_blit.h"
-#include "old_blit/old_sprite_blit.h"
 #include "scene/sequence_player.h"
 #include "support/test_scene.h"
 
@@ -111,58 +110,6 @@ void BM_StepFightFrameOverCopy(benchmark::State& state) {
     state.counters["ratio"] = stepNs / copyNs;
 }
 BENCHMARK(BM_StepFightFrameOverCopy);
-
-// The fight frame's compose (background copy and the eight sprites) with the portable loops and
-// with the former SSE2 ones, alternating in one run; "new_over_old" is the ratio of their times.
-void composeFrame(const Fixture& f, uint8_t* work, bool old) {
-    const Scene& scene = *f.loaded->scene;
-    std::memcpy(work, scene.background, WorkBytes);
-    for (int i = 0; i < f.player.drawCount; ++i) {
-        const DrawItem& item = f.player.drawList[i];
-        if (!old) {
-            drawItem(scene, item, work);
-            continue;
-        }
-        Image image = imageAt(scene, item.image);
-        int16_t s = item.sizeChange ? int16_t(int16_t(image.width()) / item.sizeChange) : 255;
-        if (s > 0 || s < -1)
-            oldBlit(s < 0, item.mirrored == 1, image, item.x, item.y, uint16_t(s < 0 ? -s : s),
-                    uint16_t(s < 0 ? -s : s), work);
-    }
-}
-
-void BM_ComposeFightFramePortableOverSse2(benchmark::State& state) {
-    Fixture f;
-    startSequence(f.player, *f.loaded->scene, 0, 0, 0, 0);
-    stepSequences(f.player, *f.loaded->scene);
-    std::vector<uint8_t> a(WorkBytes), b(WorkBytes);
-    composeFrame(f, a.data(), false);
-    composeFrame(f, b.data(), true);
-    if (a != b) {
-        state.SkipWithError("the two loops drew different pixels");
-        return;
-    }
-    double newNs = 0, oldNs = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 64; ++i) {
-            composeFrame(f, a.data(), false);
-            benchmark::ClobberMemory();
-        }
-        auto t1 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 64; ++i) {
-            composeFrame(f, b.data(), true);
-            benchmark::ClobberMemory();
-        }
-        auto t2 = std::chrono::steady_clock::now();
-        newNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        oldNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-    }
-    state.counters["new_ns"] = newNs / (64.0 * double(state.iterations()));
-    state.counters["old_ns"] = oldNs / (64.0 * double(state.iterations()));
-    state.counters["new_over_old"] = newNs / oldNs;
-}
-BENCHMARK(BM_ComposeFightFramePortableOverSse2);
 
 void BM_LoadFullSizeScene(benchmark::State& state) {
     SceneWriter w = fightLikeScene();
