@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--refuse-memory") { // for the tests of a machine without enough memory
-            pc::refuseMemory = true;
+            options.refuseMemory = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {

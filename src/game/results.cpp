@@ -48,9 +48,10 @@ void blinkWait() {
         uint64_t now = platform::nowMicros();
         if (now >= end || end - now <= platform::tickMicros(1))
             break;
-        // Wakes at the next tick or key. Once a key waits the game no longer waits for one; it
-        // only finishes the cycle.
-        platform::waitForInterrupt(!platform::keyWaiting());
+        // Looks at the key buffer, then halts until the next tick or key: while it is empty the
+        // game waits for a key. Once a key waits it no longer does; it only finishes the cycle.
+        platform::keyWaiting();
+        platform::waitForInterrupt();
     }
     platform::waitUntilMicros(end);
 }
