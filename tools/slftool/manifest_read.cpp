@@ -22,6 +22,7 @@
 #include "scene/scene_writer.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/manifest.h"
+#include "tools/slftool/png_read.h"
 #include "tools/slftool/scene_file.h"
 
 namespace {
