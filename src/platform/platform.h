@@ -134,7 +134,8 @@ struct FileIdentity {
 constexpr int NoFile = -1;
 // Opens the regular file at path for reading and writing and takes an advisory lock on it
 // (waiting two seconds at most for another program to let go), only when it is still the file
-// identified. Never creates, truncates or waits on a file. Returns a handle, or NoFile.
+// identified. Never creates or truncates a file, and never blocks in opening one (a FIFO is
+// refused). Returns a handle, or NoFile.
 int openLockedFile(const char* path, const FileIdentity& expected);
 // Reads n bytes at position. False unless all of them were read.
 bool readFileAt(int handle, uint32_t position, uint8_t* to, uint32_t n);
