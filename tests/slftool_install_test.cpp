@@ -7,19 +7,20 @@
 #include <cstring>
 
 #include "scene/scene_check.h"
+#include "scene/scene_contract.h"
 #include "slftool_test_support.h"
 #include "support/test_scene.h"
 
 namespace {
 
-const char* const Names[6] = {"start1.slf", "start2.slf", "drn.slf",
-                              "rck.slf",    "brg.slf",    "fin.slf"};
+const auto& Names = contract::SceneFiles;
+constexpr int TableBytes = contract::fin::ScoreTableBytes;
 
 // Where fin.slf's high-score table (the first 51 pixel bytes of image 16) lies in the file.
 uint32_t tableAt(const std::vector<uint8_t>& fin) {
     auto loaded = loadBytes(fin);
     EXPECT_EQ(loaded->report.result, LoadResult::Ok);
-    return imageFilePosition(*loaded->scene, 16) + slf::ImageHeaderBytes;
+    return imageFilePosition(*loaded->scene, contract::fin::ScoreImage) + slf::ImageHeaderBytes;
 }
 
 // A newer build's fin.slf: an extra picture ahead of all others moves image 16.
@@ -87,9 +88,9 @@ TEST(SlftoolInstall, CarriesASavedTableOverIntoTheNewFinale) {
     ASSERT_EQ(installed.size(), fresh.size());
     uint32_t table = tableAt(fresh);
     ASSERT_NE(table, oldTable);
-    EXPECT_EQ(std::memcmp(&installed[table], &old[oldTable], 51), 0) << "the saved table";
+    EXPECT_EQ(std::memcmp(&installed[table], &old[oldTable], TableBytes), 0) << "the saved table";
     for (size_t i = 0; i < fresh.size(); ++i) {
-        if (i < table || i >= table + 51) {
+        if (i < table || i >= table + TableBytes) {
             ASSERT_EQ(installed[i], fresh[i]) << "byte " << i << " comes from the new build";
         }
     }
@@ -141,7 +142,7 @@ TEST(SlftoolInstall, ANewDefaultTableReplacesAnOldDefaultButNotASavedTable) {
     writeFile(dir.file("new/fin.slf"), next);
     ASSERT_EQ(runSlftool({"install", dir.file("new"), dest}).status, 0);
     std::vector<uint8_t> kept = readFile(dest + "/fin.slf");
-    EXPECT_EQ(std::memcmp(&kept[table], &played[table], 51), 0);
+    EXPECT_EQ(std::memcmp(&kept[table], &played[table], TableBytes), 0);
 }
 
 TEST(SlftoolInstall, KeepsAnUnreadableFinaleAsideAndRefusesABrokenBuild) {
@@ -192,10 +193,10 @@ struct Played {
     std::vector<uint8_t> installedTable() const {
         std::vector<uint8_t> fin = readFile(dest + "/fin.slf");
         uint32_t at = tableAt(fin);
-        return std::vector<uint8_t>(fin.begin() + at, fin.begin() + at + 51);
+        return std::vector<uint8_t>(fin.begin() + at, fin.begin() + at + TableBytes);
     }
     std::vector<uint8_t> savedTable() const {
-        return std::vector<uint8_t>(saved.begin() + table, saved.begin() + table + 51);
+        return std::vector<uint8_t>(saved.begin() + table, saved.begin() + table + TableBytes);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "finale_scene.h"
 #include "intro_scene.h"
 #include "preview.h"
+#include "scene/scene_contract.h"
 #include "title_scene.h"
 
 namespace {
@@ -45,16 +46,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dir = argv[1];
-    const char* fights[3] = {"drn.slf", "rck.slf", "brg.slf"};
+    const char* const* fights = contract::fight::Files;
     for (int i = 0; i < 3; ++i) {
         if (!writeFile(dir + "/" + fights[i], gen::buildFightScene(i))) {
             std::fprintf(stderr, "slfgen: cannot write %s/%s\n", dir.c_str(), fights[i]);
             return 1;
         }
     }
-    if (!writeFile(dir + "/start1.slf", gen::buildTitleScene()) ||
-        !writeFile(dir + "/start2.slf", gen::buildIntroScene()) ||
-        !writeFile(dir + "/fin.slf", gen::buildFinaleScene())) {
+    if (!writeFile(dir + "/" + contract::start1::File, gen::buildTitleScene()) ||
+        !writeFile(dir + "/" + contract::start2::File, gen::buildIntroScene()) ||
+        !writeFile(dir + "/" + contract::fin::File, gen::buildFinaleScene())) {
         std::fprintf(stderr, "slfgen: cannot write into %s\n", dir.c_str());
         return 1;
     }

@@ -28,16 +28,18 @@
 
 #include "game/score_carrier.h"
 #include "scene/scene_check.h"
+#include "scene/scene_contract.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/scene_file.h"
 
 namespace {
 
-constexpr uint32_t TableBytes = 51;
-constexpr int FinIndex = 5;
+namespace fin = contract::fin;
+
+constexpr uint32_t TableBytes = fin::ScoreTableBytes;
+constexpr int FinIndex = contract::FinIndex;
 const char* const DefaultTableName = ".fin.slf.default-table";
-const char* const SceneNames[6] = {"start1.slf", "start2.slf", "drn.slf",
-                                   "rck.slf",    "brg.slf",    "fin.slf"};
+const auto& SceneNames = contract::SceneFiles;
 
 using Table = std::vector<uint8_t>;
 
@@ -55,19 +57,20 @@ Table tableOf(const SceneFile& file) {
 // not negative and 0 to 32 cells lost. Garbage from a damaged file is none of that.
 bool looksLikeATable(const uint8_t* t) {
     bool any = false;
-    for (int row = 0; row < 3; ++row) {
-        const uint8_t* r = t + row * 17;
+    for (int row = 0; row < fin::ScoreRows; ++row) {
+        const uint8_t* r = t + row * fin::ScoreEntryBytes;
         int end = 0;
-        while (end < 13 && r[end] != 0)
+        while (end < fin::ScoreNameBytes && r[end] != 0)
             ++end;
-        if (end == 13)
+        if (end == fin::ScoreNameBytes)
             return false;
         for (int i = 0; i < end; ++i) {
             if (!(r[i] == ' ' || (r[i] >= 'A' && r[i] <= 'Z') || (r[i] >= 'a' && r[i] <= 'z')))
                 return false;
         }
-        int16_t seconds = slf::readS16(r + 13), damage = slf::readS16(r + 15);
-        if (seconds < 0 || damage < 0 || damage > 32)
+        int16_t seconds = slf::readS16(r + fin::ScoreSecondsAt);
+        int16_t damage = slf::readS16(r + fin::ScoreDamageAt);
+        if (seconds < 0 || damage < 0 || damage > contract::fight::EnergyCells)
             return false;
         any = any || seconds > 0;
     }
@@ -80,8 +83,9 @@ Table tableInRefused(const std::vector<uint8_t>& bytes, uint32_t freshTable) {
     uint64_t places[2] = {0, freshTable};
     if (bytes.size() >= slf::HeaderBytes) {
         SceneLayout l = sceneLayout(bytes.data());
-        uint64_t entry = l.imageTable + 16 * slf::ImageEntryBytes;
-        if (l.imageRecords > 16 && entry + slf::ImageEntryBytes <= bytes.size()) {
+        uint64_t entry = l.imageTable + fin::ScoreImage * slf::ImageEntryBytes;
+        if (l.imageRecords > uint32_t(fin::ScoreImage) &&
+            entry + slf::ImageEntryBytes <= bytes.size()) {
             places[0] = l.data + slf::read32(bytes.data() + entry + slf::ImageEntryImage) +
                         slf::ImageHeaderBytes;
         }
@@ -185,7 +189,7 @@ int cmdInstall(int argc, char** argv) {
         return fail(dest + " is not a folder");
 
     // The installed fin.slf, read once, under the lock a saving game takes.
-    std::string installedPath = dest + "/fin.slf";
+    std::string installedPath = dest + "/" + fin::File;
     int lockFd = ::open(installedPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (lockFd < 0 && errno != ENOENT)
         return fail(installedPath + " cannot be read: " + std::strerror(errno));
