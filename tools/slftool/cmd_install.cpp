@@ -155,11 +155,7 @@ bool keepAside(const std::string& installed, std::string& aside, const std::stri
 
 } // namespace
 
-int cmdInstall(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: slftool install SRC_DATA_DIR DEST_DIR\n");
-        return 2;
-    }
+int cmdInstall(int /*argc*/, char** argv) {
     std::string source = argv[0], dest = argv[1];
     // Every new file must load before anything is touched.
     std::unique_ptr<SceneFile> fresh[6];
