@@ -1,4 +1,6 @@
-// main.cpp — slfgen: draws the game's six scene files into the given folder.
+// main.cpp — slfgen: draws the game's six scene files into the given folder, with the note that
+// says fin.slf's table is this build's default (game/table_note.h), so `slftool install` can
+// tell the build's own table from records a player saved.
 // Usage: slfgen OUTDIR; for the artist: slfgen --poses DIR (pose sheet and results screen),
 // slfgen --render FILE SEQ DIR (the steps of a sequence as PNGs).
 #include <cstdio>
@@ -9,6 +11,7 @@
 
 #include "fight_scene.h"
 #include "finale_scene.h"
+#include "game/table_note.h"
 #include "intro_scene.h"
 #include "preview.h"
 #include "scene/scene_contract.h"
@@ -53,9 +56,18 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    std::vector<uint8_t> fin = gen::buildFinaleScene();
+    TableNote note{};
+    if (!makeTableNote(fin.data(), uint32_t(fin.size()), note)) {
+        std::fprintf(stderr, "slfgen: fin.slf has no high-score table the game can save into\n");
+        return 1;
+    }
+    std::vector<uint8_t> noteBytes(TableNoteBytes);
+    writeTableNote(note, noteBytes.data());
     if (!writeFile(dir + "/" + contract::start1::File, gen::buildTitleScene()) ||
         !writeFile(dir + "/" + contract::start2::File, gen::buildIntroScene()) ||
-        !writeFile(dir + "/" + contract::fin::File, gen::buildFinaleScene())) {
+        !writeFile(dir + "/" + contract::fin::File, fin) ||
+        !writeFile(dir + "/.fin.slf.default-table", noteBytes)) {
         std::fprintf(stderr, "slfgen: cannot write into %s\n", dir.c_str());
         return 1;
     }

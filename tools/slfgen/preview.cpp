@@ -98,7 +98,7 @@ void writeResultsPreview(const char* dir) {
 
 } // namespace gen
 
-#include "scene/sequence_player.h"
+#include "scene/sequence_steps.h"
 
 namespace gen {
 
@@ -107,21 +107,16 @@ bool renderSequence(const char* file, int number, const char* dir) {
     std::unique_ptr<Scene> scene(new Scene());
     if (readScene(*scene, area.get(), file).result != LoadResult::Ok)
         return false;
-    if (!scene->backgroundLength)
-        std::memset(scene->background, 0, slf::BackgroundBytes);
-    std::unique_ptr<uint8_t[]> work(new uint8_t[slf::BackgroundBytes]());
-    SequencePlayer player{};
-    player.workBuffer = work.get();
-    stopAllSequences(player, *scene);
-    startSequence(player, *scene, int16_t(number), 0, 0, 0);
+    SequenceSteps steps;
+    startSteps(steps, *scene, int16_t(number), 0, 0);
     uint8_t pal8[768];
     capture::palette6To8(scene->palette, pal8);
-    for (int step = 0; number < scene->sequenceCount && scene->currentFrame[number] != -1; ++step) {
-        stepSequences(player, *scene);
+    for (int step = 0; !stepsDone(steps); ++step) {
+        takeStep(steps);
         char name[64];
         std::snprintf(name, sizeof name, "/step-%04d.png", step);
         std::string path = std::string(dir) + name;
-        capture::writeIndexedPng(path.c_str(), 320, 133, work.get(), pal8);
+        capture::writeIndexedPng(path.c_str(), 320, 133, steps.work.get(), pal8);
     }
     return true;
 }

@@ -50,11 +50,7 @@ int checkPalette(const std::string& path, const Scene& scene) {
 
 } // namespace
 
-int cmdCheck(int argc, char** argv) {
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: slftool check FILE.slf\n");
-        return 2;
-    }
+int cmdCheck(int /*argc*/, char** argv) {
     std::string path = argv[0];
     auto file = openScene(path);
     if (file->read != ReadStatus::Ok && file->read != ReadStatus::TooLarge)
