@@ -7,8 +7,11 @@
 #include "game/score_carrier.h"
 #include "platform/platform.h"
 #include "scene/scene_check.h"
+#include "scene/scene_contract.h"
 
 namespace {
+
+namespace fin = contract::fin;
 
 struct OpenFile {
     int handle = platform::NoFile;
@@ -26,7 +29,7 @@ bool sameAsLoaded(int handle, const Scene& scene, uint32_t position, uint32_t n)
 } // namespace
 
 bool saveScoreRecord(const char* path, Scene& scene, const uint8_t* tableAtLoad, int row) {
-    if (scene.fileInode == 0 || row < 0 || row > 2)
+    if (scene.fileInode == 0 || row < 0 || row >= fin::ScoreRows)
         return false;
     ScoreCarrier carrier = findScoreCarrier(scene.area, scene.fileLength);
     if (carrier.state != CarrierState::Ok)
@@ -55,8 +58,10 @@ bool saveScoreRecord(const char* path, Scene& scene, const uint8_t* tableAtLoad,
         std::memcpy(ours, table + row * ScoreEntryBytes, ScoreEntryBytes);
         std::memcpy(table, now, ScoreTableBytes);
         const uint8_t* theirs = now + row * ScoreEntryBytes;
-        if (fightTakesRow(slf::readS16(theirs + 13), slf::readS16(theirs + 15),
-                          slf::readS16(ours + 13), slf::readS16(ours + 15)))
+        if (fightTakesRow(slf::readS16(theirs + fin::ScoreSecondsAt),
+                          slf::readS16(theirs + fin::ScoreDamageAt),
+                          slf::readS16(ours + fin::ScoreSecondsAt),
+                          slf::readS16(ours + fin::ScoreDamageAt)))
             std::memcpy(table + row * ScoreEntryBytes, ours, ScoreEntryBytes);
     }
     return platform::writeFileAt(file.handle, carrier.record, scene.area + carrier.record,
