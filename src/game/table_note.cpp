@@ -8,6 +8,8 @@
 
 namespace {
 
+using contract::fin::ScoreTableBytes;
+
 const uint8_t Magic[4] = {'S', 'F', 'D', 'T'};
 
 // FNV-1a over the file with the table's bytes left out: it names the build, not the scores.

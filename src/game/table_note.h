@@ -13,15 +13,15 @@
 
 #include <cstdint>
 
-#include "game/results.h"
+#include "scene/scene_contract.h"
 
-constexpr uint32_t TableNoteBytes = 4 + 4 * 4 + ScoreTableBytes;
+constexpr uint32_t TableNoteBytes = 4 + 4 * 4 + contract::fin::ScoreTableBytes;
 
 struct TableNote {
     uint32_t finLength;   // the build's fin.slf, in bytes
     uint32_t tableAt;     // where its table lies in it
     uint64_t fingerprint; // of every byte of it but the table's
-    uint8_t table[ScoreTableBytes];
+    uint8_t table[contract::fin::ScoreTableBytes];
 };
 
 // The note of this fin.slf with the table it holds as the default, as slfgen writes it for the
