@@ -1,11 +1,16 @@
 // The headless runner's speed against real time: a whole game in this process (the title, the
 // first opponent's introduction, a fight lost standing still, the defeat), once writing every
-// changed picture as --frames does and once writing none. "times_real_time" is the game's
+// changed picture as --frames does and once writing none; and shiftfight-headless itself with
+// --frames, in a process of its own as a player starts it. "times_real_time" is the game's
 // virtual time over the wall time the run took.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -48,22 +53,30 @@ uint64_t runGameIn(const fs::path& dir, const std::string& framesDir) {
     return length;
 }
 
-void runnerAgainstRealTime(benchmark::State& state, bool frames) {
+// A temporary folder with the scene files in it; empty when there is none.
+fs::path makeRunFolder(benchmark::State& state) {
     fs::path data = fs::path(SHIFTFIGHT_BUILD_DIR) / "data";
     char pattern[] = "/tmp/shiftfight-bench-XXXXXX";
     if (!mkdtemp(pattern)) {
         state.SkipWithError("no temporary folder");
-        return;
+        return {};
     }
-    fs::path dir = pattern, framesDir = dir / "frames";
+    fs::path dir = pattern;
     try {
         for (const char* f : SceneFiles)
             fs::copy_file(data / f, dir / f);
     } catch (const fs::filesystem_error&) {
         state.SkipWithError("the scene files are not built");
         fs::remove_all(dir);
-        return;
+        return {};
     }
+    return dir;
+}
+
+void runnerAgainstRealTime(benchmark::State& state, bool frames) {
+    fs::path dir = makeRunFolder(state), framesDir = dir / "frames";
+    if (dir.empty())
+        return;
     double virtualSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -89,5 +102,52 @@ void BM_RunnerWithoutFrames(benchmark::State& state) {
     runnerAgainstRealTime(state, false);
 }
 BENCHMARK(BM_RunnerWithoutFrames)->Unit(benchmark::kMillisecond);
+
+// The program's run is the same game as the one in this process, so it lasts as long in virtual
+// time; its wall time includes starting the process.
+void BM_RunnerProgramWithFrames(benchmark::State& state) {
+    fs::path dir = makeRunFolder(state), framesDir = dir / "frames";
+    if (dir.empty())
+        return;
+    FILE* keys = std::fopen((dir / "keys.txt").c_str(), "w");
+    if (!keys || std::fputs(Keys, keys) < 0 || std::fclose(keys) != 0) {
+        state.SkipWithError("cannot write the key script");
+        fs::remove_all(dir);
+        return;
+    }
+    double virtualLength = double(runGameIn(dir, "")) / 1e6;
+    std::string program = std::string(SHIFTFIGHT_BUILD_DIR) + "/shiftfight-headless";
+    std::string dirArg = dir.string(), keysArg = (dir / "keys.txt").string();
+    std::string framesArg = framesDir.string();
+    char* argv[] = {program.data(),   const_cast<char*>("--data"),
+                    dirArg.data(),    const_cast<char*>("--keys"),
+                    keysArg.data(),   const_cast<char*>("--frames"),
+                    framesArg.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    double virtualSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(framesDir);
+        fs::create_directory(framesDir);
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+            state.SkipWithError("shiftfight-headless did not run");
+            break;
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        virtualSeconds += virtualLength;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    state.counters["times_real_time"] = wallSeconds > 0 ? virtualSeconds / wallSeconds : 0.0;
+    headless::resetBackend();
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_RunnerProgramWithFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,8 +2,9 @@
 # install_test.sh — installs a build into a staging prefix and checks what a player gets:
 # the desktop entry and metainfo pass their validators, the icons and manual pages are there,
 # --version and --help answer without a display, and the first start of the installed game
-# from an empty folder fills the player's data folder, while a second start leaves a saved
-# fin.slf alone; and a game with no scene files at all names the missing one.
+# from an empty folder fills the player's data folder (with the note of the build's default
+# high-score table), while a second start leaves a saved fin.slf alone; and a game with no scene
+# files at all names the missing one.
 #
 #   install_test.sh BUILD_DIR WORK_DIR
 set -eu
@@ -29,6 +30,8 @@ done
 for f in start1 start2 drn rck brg fin; do
     [ -f "$stage/share/shiftfight/$f.slf" ] || fail "share/shiftfight/$f.slf is not installed"
 done
+note=.fin.slf.default-table
+[ -f "$stage/share/shiftfight/$note" ] || fail "share/shiftfight/$note is not installed"
 for s in 48 128 256; do
     icon=$stage/share/icons/hicolor/${s}x$s/apps/$id.png
     [ -f "$icon" ] || fail "no $s px icon"
@@ -62,6 +65,7 @@ start
 for f in start1 start2 drn rck brg fin; do
     cmp -s "$data/$f.slf" "$stage/share/shiftfight/$f.slf" || fail "$f.slf was not installed"
 done
+cmp -s "$data/$note" "$stage/share/shiftfight/$note" || fail "the build's default table was not noted"
 # A second start finds the files in place and does not copy them again.
 printf 'saved' | dd of="$data/fin.slf" bs=1 seek=100 conv=notrunc 2>/dev/null
 cp "$data/fin.slf" "$work/fin.saved"

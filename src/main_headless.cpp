@@ -2,8 +2,7 @@
 // scripted keys, pictures, sound and a trace written to files, for tests and for anyone who wants
 // to see or check a run without a display.
 //
-//   shiftfight-headless [--data DIR] [--keys SCRIPT] [--until MS] [--snap MS:FILE.png]...
-//                       [--frames DIR] [--wav FILE] [--speaker-log FILE] [--trace FILE]
+// Its options are in UsageLines and HelpText below, the one place they are written out.
 //
 // The exit status and standard output are the game's own; mistakes in the options, and outputs
 // that cannot be written, are reported on standard error with status 2 before the run starts. A
@@ -40,11 +39,14 @@ void writeTraceLine(const char* line) {
         headless::outputFailed(tracePath);
 }
 
-const char* const helpText =
-    "shiftfight-headless: the game on a virtual clock, without a display.\n"
+// The usage lines, printed by --help and after every mistake in the options.
+const char* const UsageLines =
     "usage: shiftfight-headless [--data DIR] [--keys SCRIPT] [--until MS]\n"
     "         [--snap MS:FILE.png]... [--frames DIR] [--wav FILE]\n"
-    "         [--speaker-log FILE] [--trace FILE]\n"
+    "         [--speaker-log FILE] [--trace FILE]\n";
+
+// --help: a line on what the runner is, the usage lines, then this.
+const char* const HelpText =
     "\n"
     "  --data DIR          run in DIR, where the six scene files are (default: here)\n"
     "  --keys SCRIPT       keys to press, one event a line: \"MS down KEY\", \"MS up KEY\",\n"
@@ -66,12 +68,8 @@ const char* const helpText =
     "when signal N stopped it (the files are complete).\n";
 
 int usage(const char* problem) {
-    std::fprintf(stderr,
-                 "shiftfight-headless: %s\n"
-                 "usage: shiftfight-headless [--data DIR] [--keys SCRIPT] [--until MS]\n"
-                 "         [--snap MS:FILE.png]... [--frames DIR] [--wav FILE]\n"
-                 "         [--speaker-log FILE] [--trace FILE]\n",
-                 problem);
+    std::fprintf(stderr, "shiftfight-headless: %s\n", problem);
+    std::fputs(UsageLines, stderr);
     return 2;
 }
 
@@ -94,11 +92,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--refuse-memory") { // for the tests of a machine without enough memory
-            pc::refuseMemory = true;
+            options.refuseMemory = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            std::fputs(helpText, stdout);
+            std::fputs("shiftfight-headless: the game on a virtual clock, without a display.\n",
+                       stdout);
+            std::fputs(UsageLines, stdout);
+            std::fputs(HelpText, stdout);
             return 0;
         }
         if (i + 1 >= argc)

@@ -15,10 +15,15 @@
 #include <vector>
 
 #include "scene/scene.h"
+#include "scene/scene_contract.h"
 #include "scene/sequence_player.h"
 #include "slftool_test_support.h"
 
 namespace {
+
+namespace start1 = contract::start1;
+namespace fight = contract::fight;
+namespace fin = contract::fin;
 
 std::string dataPath(const char* name) {
     return std::string(SHIFTFIGHT_BUILD_DIR "/data/") + name;
@@ -51,25 +56,30 @@ struct ScreenUse {
 };
 
 const ScreenUse ScreenUses[] = {
-    {"start1.slf", 0, 0, 190, 0, 10, 320},  // tiled down the screen, the last copy at row 190
-    {"start1.slf", 11, 0, 0, 320, 33, 320}, // the top panel
-    {"start1.slf", 12, 0, 166, 320, 34, 320},
-    {"drn.slf", 9, 178, 170, 142, 30, 0}, // the opponent's bar
-    {"drn.slf", 10, 8, 170, 170, 30, 0},  // the player's bar
-    {"drn.slf", 12, 0, 2, 100, 31, 100},  // clock digits: cells of 10, the last at x = 310
-    {"drn.slf", 18, 247, 11, 73, 22, 0},  // the clock's frame
-    {"rck.slf", 9, 178, 170, 142, 30, 0},
-    {"rck.slf", 10, 8, 170, 170, 30, 0},
-    {"rck.slf", 12, 0, 2, 100, 31, 100},
-    {"rck.slf", 18, 247, 11, 73, 22, 0},
-    {"brg.slf", 9, 178, 170, 142, 30, 0},
-    {"brg.slf", 10, 8, 170, 170, 30, 0},
-    {"brg.slf", 12, 0, 2, 100, 31, 100},
-    {"brg.slf", 18, 247, 11, 73, 22, 0},
-    {"fin.slf", 14, 0, 0, 320, 200, 320},  // the results screen
-    {"fin.slf", 15, 231, 110, 0, 0, 0},    // the cursor, rightmost column
-    {"fin.slf", 11, 0, 180, 60, 20, 60},   // digit strip; its cells go to (227, 180) and up
-    {"fin.slf", 12, 0, 110, 162, 12, 162}, // letter strip
+    // tiled down the screen, the last copy at row 190
+    {"start1.slf", start1::SlideImage, 0, 190, 0, 10, 320},
+    {"start1.slf", start1::TopPanelImage, 0, 0, 320, 33, 320},
+    {"start1.slf", start1::BottomPanelImage, 0, start1::BottomPanelY, 320, 34, 320},
+    {"drn.slf", fight::OpponentBarImage, fight::OpponentBarX, fight::BarTop, 142, 30, 0},
+    {"drn.slf", fight::PlayerBarImage, fight::PlayerBarX, fight::BarTop, 170, 30, 0},
+    // clock digits: cells of 10, the last at x = 310
+    {"drn.slf", fight::ClockDigitImage, 0, fight::ClockY, 100, 31, 100},
+    {"drn.slf", fight::ClockFrameImage, fight::ClockFrameX, fight::ClockFrameY, 73, 22, 0},
+    {"rck.slf", fight::OpponentBarImage, fight::OpponentBarX, fight::BarTop, 142, 30, 0},
+    {"rck.slf", fight::PlayerBarImage, fight::PlayerBarX, fight::BarTop, 170, 30, 0},
+    {"rck.slf", fight::ClockDigitImage, 0, fight::ClockY, 100, 31, 100},
+    {"rck.slf", fight::ClockFrameImage, fight::ClockFrameX, fight::ClockFrameY, 73, 22, 0},
+    {"brg.slf", fight::OpponentBarImage, fight::OpponentBarX, fight::BarTop, 142, 30, 0},
+    {"brg.slf", fight::PlayerBarImage, fight::PlayerBarX, fight::BarTop, 170, 30, 0},
+    {"brg.slf", fight::ClockDigitImage, 0, fight::ClockY, 100, 31, 100},
+    {"brg.slf", fight::ClockFrameImage, fight::ClockFrameX, fight::ClockFrameY, 73, 22, 0},
+    {"fin.slf", fin::ResultsImage, 0, 0, 320, 200, 320},
+    // the cursor, rightmost column
+    {"fin.slf", fin::CursorImage, 2 * fin::ColumnStep + fin::NameX + fin::CursorDx, fin::NameY, 0,
+     0, 0},
+    // digit strip; its cells go to (227, 180) and up
+    {"fin.slf", fin::DigitImage, 0, fin::FightY, 60, 20, 60},
+    {"fin.slf", fin::LetterImage, 0, fin::NameY, 162, 12, 162},
 };
 
 struct FileNeeds {
@@ -79,10 +89,22 @@ struct FileNeeds {
     int sequences; // 0 .. sequences - 1 must exist
 };
 
+const std::vector<int> FightImages = {fight::OpponentBarImage, fight::PlayerBarImage,
+                                      fight::CellGapImage, fight::ClockDigitImage,
+                                      fight::ClockFrameImage};
 const FileNeeds Needs[] = {
-    {"start1.slf", true, {0, 11, 12}, 8},       {"start2.slf", false, {}, 4},
-    {"drn.slf", true, {9, 10, 11, 12, 18}, 14}, {"rck.slf", true, {9, 10, 11, 12, 18}, 14},
-    {"brg.slf", true, {9, 10, 11, 12, 18}, 14}, {"fin.slf", false, {11, 12, 14, 15, 16}, 4},
+    {"start1.slf",
+     true,
+     {start1::SlideImage, start1::TopPanelImage, start1::BottomPanelImage},
+     start1::SequencesNeeded},
+    {"start2.slf", false, {}, contract::start2::SequencesNeeded},
+    {"drn.slf", true, FightImages, fight::SequencesNeeded},
+    {"rck.slf", true, FightImages, fight::SequencesNeeded},
+    {"brg.slf", true, FightImages, fight::SequencesNeeded},
+    {"fin.slf",
+     false,
+     {fin::DigitImage, fin::LetterImage, fin::ResultsImage, fin::CursorImage, fin::ScoreImage},
+     fin::SequencesNeeded},
 };
 
 TEST(ContentScenes, EveryFileLoadsFitsAndHoldsWhatTheGameAsksFor) {
@@ -137,17 +159,18 @@ TEST(ContentScenes, EnergyCellsOfBothBarsStayOnTheScreen) {
         SCOPED_TRACE(name);
         auto l = load(name);
         ASSERT_EQ(l->report.result, LoadResult::Ok);
-        Image gap = sceneImage(*l->scene, 11);
+        Image gap = sceneImage(*l->scene, fight::CellGapImage);
         EXPECT_LE(gap.width(), 8);
         EXPECT_LE(gap.height(), 13);
         // cell 31 of the opponent's bar is the last one painted
-        EXPECT_LE(178 + 16 * gap.width(), 320);
-        EXPECT_LE(170 + (gap.height() + 4) + gap.height(), 200);
+        const int rowCells = fight::EnergyRowCells, rowGap = fight::EnergyRowGap;
+        EXPECT_LE(fight::OpponentBarX + rowCells * gap.width(), 320);
+        EXPECT_LE(fight::BarTop + (gap.height() + rowGap) + gap.height(), 200);
         // the bars are at least as wide and high as the cells painted over them
-        for (int bar : {9, 10}) {
+        for (int bar : {fight::OpponentBarImage, fight::PlayerBarImage}) {
             Image b = sceneImage(*l->scene, bar);
-            EXPECT_GE(b.width(), 16 * gap.width());
-            EXPECT_GE(b.height(), gap.height() + 4 + gap.height());
+            EXPECT_GE(b.width(), rowCells * gap.width());
+            EXPECT_GE(b.height(), gap.height() + rowGap + gap.height());
         }
     }
 }
@@ -186,21 +209,21 @@ TEST(ContentScenes, PaintedBackgroundsHaveNoHoles) {
 TEST(ContentScenes, DefaultHighScoreTableHoldsNamesAndTimesToBeat) {
     auto l = load("fin.slf");
     ASSERT_EQ(l->report.result, LoadResult::Ok);
-    Image carrier = sceneImage(*l->scene, 16);
-    ASSERT_GE(carrier.width() * carrier.height(), 51);
+    Image carrier = sceneImage(*l->scene, fin::ScoreImage);
+    ASSERT_GE(carrier.width() * carrier.height(), fin::ScoreTableBytes);
     const uint8_t* row = carrier.pixels();
-    for (int j = 0; j < 3; ++j, row += 17) {
+    for (int j = 0; j < fin::ScoreRows; ++j, row += fin::ScoreEntryBytes) {
         SCOPED_TRACE(j);
-        const uint8_t* end = static_cast<const uint8_t*>(std::memchr(row, 0, 13));
+        const uint8_t* end = static_cast<const uint8_t*>(std::memchr(row, 0, fin::ScoreNameBytes));
         ASSERT_NE(end, nullptr) << "the name ends by byte 12";
         for (const uint8_t* c = row; c < end; ++c)
             EXPECT_TRUE((*c >= 'A' && *c <= 'Z') || *c == ' ') << "byte " << int(*c);
-        int16_t seconds = int16_t(slf::read16(row + 13));
-        int16_t damage = int16_t(slf::read16(row + 15));
+        int16_t seconds = int16_t(slf::read16(row + fin::ScoreSecondsAt));
+        int16_t damage = int16_t(slf::read16(row + fin::ScoreDamageAt));
         EXPECT_GE(seconds, 0);
         EXPECT_LT(seconds / 60, 100) << "the minutes fit two digits";
         EXPECT_GE(damage, 0);
-        EXPECT_LE(damage, 32);
+        EXPECT_LE(damage, fight::EnergyCells);
     }
 }
 

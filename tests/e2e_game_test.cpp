@@ -16,6 +16,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_script.h"
 #include "platform/platform.h"
+#include "scene/scene_contract.h"
 #include "sound/music.h"
 #include "support/e2e_run.h"
 #include "support/game_immutable.h"
@@ -28,7 +29,7 @@ std::string generatedData() {
     return std::string(SHIFTFIGHT_BUILD_DIR) + "/data";
 }
 bool haveGeneratedData() {
-    for (const char* f : {"start1.slf", "start2.slf", "drn.slf", "rck.slf", "brg.slf", "fin.slf"}) {
+    for (const char* f : contract::SceneFiles) {
         if (access((generatedData() + "/" + f).c_str(), R_OK) != 0)
             return false;
     }
@@ -44,8 +45,7 @@ struct Data {
             writeFixtureFiles(dir.path);
             return;
         }
-        for (const char* f :
-             {"start1.slf", "start2.slf", "drn.slf", "rck.slf", "brg.slf", "fin.slf"})
+        for (const char* f : contract::SceneFiles)
             writeFile(dir.file(f), readFile(generatedData() + "/" + f));
     }
 };
@@ -208,7 +208,7 @@ TEST_P(EndToEnd, WonFightsAreSavedIntoTheTable) {
         std::vector<std::string> saved = events(run.trace, "scoreSaved");
         std::vector<uint8_t> after = readFile(data.dir.file("fin.slf"));
         ASSERT_EQ(after.size(), before.size());
-        RecordSpan span = imageRecord(before, 16);
+        RecordSpan span = imageRecord(before, contract::fin::ScoreImage);
         for (size_t i = 0; i < after.size(); ++i) {
             if (after[i] != before[i]) {
                 ASSERT_TRUE(i >= span.start && i < span.end) << "byte " << i << " changed";
@@ -219,13 +219,15 @@ TEST_P(EndToEnd, WonFightsAreSavedIntoTheTable) {
             continue;
         }
         EXPECT_NE(saved[0].find("true"), std::string::npos);
-        const uint8_t* row = after.data() + span.start + 4 + 17 * opponent;
+        const int entry = contract::fin::ScoreEntryBytes;
+        const uint8_t* row = after.data() + span.start + 4 + entry * opponent;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(row)), "BOB         ");
         // The other rows are as they were.
         for (int j = 0; j < 3; ++j) {
             if (j != opponent) {
-                const uint8_t* other = after.data() + span.start + 4 + 17 * j;
-                EXPECT_TRUE(std::equal(other, other + 17, before.data() + span.start + 4 + 17 * j));
+                const uint8_t* other = after.data() + span.start + 4 + entry * j;
+                EXPECT_TRUE(
+                    std::equal(other, other + entry, before.data() + span.start + 4 + entry * j));
             }
         }
         // SHIFTFIGHT_KEEP_SCRIPTS=DIR keeps the winning key scripts, to watch a win with

@@ -59,6 +59,60 @@ TEST_F(Machine, WaitForInterruptWakesOnTheNextOne) {
     EXPECT_EQ(platform::nowMicros(), platform::tickMicros(1));
 }
 
+// A halt right after the game found the key buffer empty is a wait for typed input, which ends a
+// headless run whose script is used up; any other halt just waits for the next interrupt.
+TEST_F(Machine, AHaltAfterAnEmptyKeyLookIsAWaitForAKey) {
+    struct Case {
+        const char* what;
+        void (*before)();
+        bool endsTheRun;
+    };
+    const Case cases[] = {
+        {"a halt alone", [] {}, false},
+        {"a halt after an empty look", [] { EXPECT_FALSE(platform::keyWaiting()); }, true},
+        {"a look, then the clock read",
+         [] {
+             EXPECT_FALSE(platform::keyWaiting());
+             platform::tickCount();
+         },
+         false},
+        {"a look that found a key",
+         [] {
+             pc::pushKeyByte(0, 0x1E); // a
+             pc::pushKeyByte(0, 0x9E);
+             EXPECT_TRUE(platform::keyWaiting());
+         },
+         false},
+        {"an empty look with script bytes still to come",
+         [] {
+             headless::addScriptByte(platform::tickMicros(5), 0x1E);
+             EXPECT_FALSE(platform::keyWaiting());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        headless::resetBackend();
+        pc::reset();
+        platform::init();
+        c.before();
+        bool ended = false;
+        try {
+            platform::waitForInterrupt();
+        } catch (const platform::ProgramExit& e) {
+            ended = e.windowClosed && e.status == 0;
+        }
+        EXPECT_EQ(ended, c.endsTheRun) << c.what;
+        EXPECT_EQ(pc::machineMicros(), c.endsTheRun ? 0 : platform::tickMicros(1)) << c.what;
+        platform::shutdown();
+    }
+    // readKey's own wait is one too.
+    headless::resetBackend();
+    pc::reset();
+    platform::init();
+    EXPECT_THROW(platform::readKey(), platform::ProgramExit);
+    EXPECT_EQ(pc::machineMicros(), 0u);
+}
+
 TEST_F(Machine, RetraceWaitsEndAtTheStartOfARefresh) {
     platform::waitVerticalRetrace();
     EXPECT_EQ(platform::nowMicros(), platform::refreshMicros(1));

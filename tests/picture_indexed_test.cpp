@@ -11,6 +11,7 @@
 
 #include "platform/capture/png_write.h"
 #include "platform/pc/picture.h"
+#include "tools/slftool/png_read.h"
 
 namespace {
 

@@ -6,11 +6,16 @@
 #include <functional>
 
 #include "scene/scene_check.h"
+#include "scene/scene_contract.h"
 #include "scene/scene_writer.h"
 #include "slftool_test_support.h"
 #include "support/finale_variants.h"
 
 namespace {
+
+namespace start1 = contract::start1;
+namespace fight = contract::fight;
+namespace fin = contract::fin;
 
 // A stand-in scene with one image replaced by a solid one of the given size.
 std::vector<uint8_t> withImageSize(FixtureKind kind, int number, uint16_t w, uint16_t h) {
@@ -63,8 +68,7 @@ TEST(SlftoolCheck, TheStandInScenesPass) {
     REQUIRE_SLFTOOL();
     TempDir dir;
     writeFixtureFiles(dir.path);
-    for (const char* name :
-         {"start1.slf", "start2.slf", "drn.slf", "rck.slf", "brg.slf", "fin.slf"}) {
+    for (const char* name : contract::SceneFiles) {
         ToolRun run = runSlftool({"check", dir.file(name)});
         EXPECT_EQ(run.status, 0) << name << ": " << run.output;
     }
@@ -85,36 +89,40 @@ TEST(SlftoolCheck, FindsWhatTheGameCannotUse) {
          [] { return grownTo(FixtureKind::Finale, slf::MaxFileWithoutBackground + 1); },
          "at most 241888"},
         {"a fight without its defeat", "rck.slf",
-         [] { return withSequences(FixtureKind::Fight, 13); },
+         [] { return withSequences(FixtureKind::Fight, fight::DefeatSequence); },
          "sequence 13 (the defeat) is missing"},
         {"a finale without the closing for opponent 2", "fin.slf",
-         [] { return withSequences(FixtureKind::Finale, 3); }, "sequence 3"},
+         [] { return withSequences(FixtureKind::Finale, fin::AgainSequences[2]); }, "sequence 3"},
         {"a scroll without frames, which the game would wait on for ever", "start1.slf",
-         [] { return withFrameCount(FixtureKind::Start1, 4, 0); },
+         [] { return withFrameCount(FixtureKind::Start1, start1::ScrollSequence, 0); },
          "sequence 4 (the scroll) has no frames"},
         {"a finale with a negative frame count", "fin.slf",
-         [] { return withFrameCount(FixtureKind::Finale, 0, -1); },
+         [] { return withFrameCount(FixtureKind::Finale, fin::FinaleSequence, -1); },
          "sequence 0 (the finale) has no frames"},
         {"a clock frame that leaves the screen", "brg.slf",
-         [] { return withImageSize(FixtureKind::Fight, 18, 80, 20); }, "image 18"},
+         [] { return withImageSize(FixtureKind::Fight, fight::ClockFrameImage, 80, 20); },
+         "image 18"},
         {"a bottom panel that leaves the screen", "start1.slf",
-         [] { return withImageSize(FixtureKind::Start1, 12, 320, 35); }, "image 12"},
+         [] { return withImageSize(FixtureKind::Start1, start1::BottomPanelImage, 320, 35); },
+         "image 12"},
         {"gaps too wide for 16 cells from x 178", "drn.slf",
-         [] { return withImageSize(FixtureKind::Fight, 11, 9, 6); }, "image 11"},
+         [] { return withImageSize(FixtureKind::Fight, fight::CellGapImage, 9, 6); }, "image 11"},
         {"gaps too high for the second row", "drn.slf",
-         [] { return withImageSize(FixtureKind::Fight, 11, 8, 14); }, "image 11"},
+         [] { return withImageSize(FixtureKind::Fight, fight::CellGapImage, 8, 14); }, "image 11"},
         {"clock digits too narrow for ten cells", "drn.slf",
-         [] { return withImageSize(FixtureKind::Fight, 12, 90, 12); }, "need 100"},
+         [] { return withImageSize(FixtureKind::Fight, fight::ClockDigitImage, 90, 12); },
+         "need 100"},
         {"a high-score table of 50 pixels", "fin.slf",
-         [] { return withImageSize(FixtureKind::Finale, 16, 50, 1); }, "needs 51"},
+         [] { return withImageSize(FixtureKind::Finale, fin::ScoreImage, 50, 1); }, "needs 51"},
         {"a results screen narrower than the screen", "fin.slf",
-         [] { return withImageSize(FixtureKind::Finale, 14, 319, 200); }, "image 14"},
+         [] { return withImageSize(FixtureKind::Finale, fin::ResultsImage, 319, 200); },
+         "image 14"},
         {"a name-entry cursor that leaves the screen at the third row", "fin.slf",
-         [] { return withImageSize(FixtureKind::Finale, 15, 90, 8); }, "image 15"},
+         [] { return withImageSize(FixtureKind::Finale, fin::CursorImage, 90, 8); }, "image 15"},
         {"digits too high for this fight's row at y 180", "fin.slf",
-         [] { return withImageSize(FixtureKind::Finale, 11, 60, 21); }, "image 11"},
+         [] { return withImageSize(FixtureKind::Finale, fin::DigitImage, 60, 21); }, "image 11"},
         {"an opening picture taller than 10 rows at its 20th place", "start1.slf",
-         [] { return withImageSize(FixtureKind::Start1, 0, 320, 11); }, "image 0"},
+         [] { return withImageSize(FixtureKind::Start1, start1::SlideImage, 320, 11); }, "image 0"},
     };
     for (const Case& c : cases) {
         TempDir dir;

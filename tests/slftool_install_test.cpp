@@ -5,21 +5,25 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <map>
+#include <sstream>
 
+#include "game/table_note.h"
 #include "scene/scene_check.h"
+#include "scene/scene_contract.h"
 #include "slftool_test_support.h"
 #include "support/test_scene.h"
 
 namespace {
 
-const char* const Names[6] = {"start1.slf", "start2.slf", "drn.slf",
-                              "rck.slf",    "brg.slf",    "fin.slf"};
+const auto& Names = contract::SceneFiles;
+constexpr int TableBytes = contract::fin::ScoreTableBytes;
 
 // Where fin.slf's high-score table (the first 51 pixel bytes of image 16) lies in the file.
 uint32_t tableAt(const std::vector<uint8_t>& fin) {
     auto loaded = loadBytes(fin);
     EXPECT_EQ(loaded->report.result, LoadResult::Ok);
-    return imageFilePosition(*loaded->scene, 16) + slf::ImageHeaderBytes;
+    return imageFilePosition(*loaded->scene, contract::fin::ScoreImage) + slf::ImageHeaderBytes;
 }
 
 // A newer build's fin.slf: an extra picture ahead of all others moves image 16.
@@ -54,12 +58,29 @@ std::vector<uint8_t> newerFin() {
     return bytes;
 }
 
+// What slfgen writes beside the files it draws: the note that fin.slf's own table is the build's
+// default.
+void markAsBuild(const std::string& dir) {
+    std::vector<uint8_t> fin = readFile(dir + "/fin.slf");
+    TableNote note{};
+    ASSERT_TRUE(makeTableNote(fin.data(), uint32_t(fin.size()), note));
+    std::vector<uint8_t> bytes(TableNoteBytes);
+    writeTableNote(note, bytes.data());
+    writeFile(dir + "/.fin.slf.default-table", bytes);
+}
+
+// A build's fin.slf in dir, with its note.
+void writeBuildFinale(const std::string& dir, const std::vector<uint8_t>& fin) {
+    writeFile(dir + "/fin.slf", fin);
+    markAsBuild(dir);
+}
+
 // The six new files in dir/new, built as above.
 void writeNewBuild(const TempDir& dir) {
     std::string source = dir.file("new");
     mkdir(source.c_str(), 0755);
     writeFixtureFiles(source);
-    writeFile(source + "/fin.slf", newerFin());
+    writeBuildFinale(source, newerFin());
 }
 
 } // namespace
@@ -87,9 +108,9 @@ TEST(SlftoolInstall, CarriesASavedTableOverIntoTheNewFinale) {
     ASSERT_EQ(installed.size(), fresh.size());
     uint32_t table = tableAt(fresh);
     ASSERT_NE(table, oldTable);
-    EXPECT_EQ(std::memcmp(&installed[table], &old[oldTable], 51), 0) << "the saved table";
+    EXPECT_EQ(std::memcmp(&installed[table], &old[oldTable], TableBytes), 0) << "the saved table";
     for (size_t i = 0; i < fresh.size(); ++i) {
-        if (i < table || i >= table + 51) {
+        if (i < table || i >= table + TableBytes) {
             ASSERT_EQ(installed[i], fresh[i]) << "byte " << i << " comes from the new build";
         }
     }
@@ -127,7 +148,7 @@ TEST(SlftoolInstall, ANewDefaultTableReplacesAnOldDefaultButNotASavedTable) {
     uint32_t table = tableAt(next);
     std::memcpy(&next[table], "CHAMP", 5);
     next[table + 13] = 44; // 44 seconds
-    writeFile(dir.file("new/fin.slf"), next);
+    writeBuildFinale(dir.file("new"), next);
     ToolRun run = runSlftool({"install", dir.file("new"), dest});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(readFile(dest + "/fin.slf"), next) << "nothing was saved: the new default comes in";
@@ -138,10 +159,10 @@ TEST(SlftoolInstall, ANewDefaultTableReplacesAnOldDefaultButNotASavedTable) {
     played[table + 34 + 13] = 30;
     writeFile(dest + "/fin.slf", played);
     next[table + 13] = 45;
-    writeFile(dir.file("new/fin.slf"), next);
+    writeBuildFinale(dir.file("new"), next);
     ASSERT_EQ(runSlftool({"install", dir.file("new"), dest}).status, 0);
     std::vector<uint8_t> kept = readFile(dest + "/fin.slf");
-    EXPECT_EQ(std::memcmp(&kept[table], &played[table], 51), 0);
+    EXPECT_EQ(std::memcmp(&kept[table], &played[table], TableBytes), 0);
 }
 
 TEST(SlftoolInstall, KeepsAnUnreadableFinaleAsideAndRefusesABrokenBuild) {
@@ -171,6 +192,23 @@ TEST(SlftoolInstall, KeepsAnUnreadableFinaleAsideAndRefusesABrokenBuild) {
 
 namespace {
 
+// The table in the folder's fin.slf, wherever the file keeps it.
+std::vector<uint8_t> tableIn(const std::string& dir) {
+    std::vector<uint8_t> fin = readFile(dir + "/fin.slf");
+    uint32_t at = tableAt(fin);
+    return std::vector<uint8_t>(fin.begin() + at, fin.begin() + at + TableBytes);
+}
+
+// The table the folder's note holds as the default, in the note's present form or as the bare
+// 51 bytes an earlier install wrote; empty without a note.
+std::vector<uint8_t> notedTable(const std::string& dir) {
+    std::vector<uint8_t> bytes = readFile(dir + "/.fin.slf.default-table");
+    TableNote note{};
+    if (readTableNote(bytes.data(), uint32_t(bytes.size()), note))
+        return std::vector<uint8_t>(note.table, note.table + TableBytes);
+    return bytes.size() == size_t(TableBytes) ? bytes : std::vector<uint8_t>();
+}
+
 // The installed folder with an older build in it and a record saved in row 1.
 struct Played {
     TempDir dir;
@@ -188,14 +226,9 @@ struct Played {
         std::memcpy(&saved[table + 17], row1, sizeof row1);
         writeFile(dest + "/fin.slf", saved);
     }
-    // The installed table now, wherever the installed fin.slf keeps it.
-    std::vector<uint8_t> installedTable() const {
-        std::vector<uint8_t> fin = readFile(dest + "/fin.slf");
-        uint32_t at = tableAt(fin);
-        return std::vector<uint8_t>(fin.begin() + at, fin.begin() + at + 51);
-    }
+    std::vector<uint8_t> installedTable() const { return tableIn(dest); }
     std::vector<uint8_t> savedTable() const {
-        return std::vector<uint8_t>(saved.begin() + table, saved.begin() + table + 51);
+        return std::vector<uint8_t>(saved.begin() + table, saved.begin() + table + TableBytes);
     }
 };
 
@@ -212,45 +245,107 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> folder(const std::stri
 
 } // namespace
 
-TEST(SlftoolInstall, InstallingFromAFolderOfSavedScoresNeverNotesThemAsTheDefault) {
+TEST(SlftoolInstall, TheNoteOnlyEverHoldsABuildsDefault) {
     REQUIRE_SLFTOOL();
-    // Where the records come from: the installed folder itself, or a copy of it with or without
-    // its note. Each time the next ordinary install must still carry the records.
+    // Where the files come from and where they go. Saved records reach the destination, its note
+    // never holds them, and the next ordinary install from a build with another default still
+    // carries them; a build's own default gives way to the next build's.
+    enum class From { Build, PlayedBuild, Itself, BackupWithNote, BackupWithoutNote };
     struct Case {
         const char* what;
-        bool itself, copyNote;
+        From from;
+        bool intoNewFolder; // otherwise over the installed folder
     };
     const Case cases[] = {
-        {"the installed folder itself", true, false},
-        {"a backup with its note", false, true},
-        {"a backup of the scene files only", false, false},
+        {"a build into a new folder", From::Build, true},
+        {"a build the game was played in, into a new folder", From::PlayedBuild, true},
+        {"the installed folder itself", From::Itself, false},
+        {"a backup with its note, over the installed folder", From::BackupWithNote, false},
+        {"a backup with its note, into a new folder", From::BackupWithNote, true},
+        {"a backup of the scene files only, over the installed folder", From::BackupWithoutNote,
+         false},
+        {"a backup of the scene files only, into a new folder", From::BackupWithoutNote, true},
     };
     for (const Case& c : cases) {
         Played p;
-        ASSERT_EQ(runSlftool({"install", p.dir.file("new"), p.dest}).status, 0) << c.what;
-        ASSERT_EQ(p.installedTable(), p.savedTable()) << c.what;
-        std::string from = p.dest;
-        if (!c.itself) {
+        std::string from = p.dir.file("new");
+        std::vector<uint8_t> buildDefault = tableIn(from);
+        if (c.from == From::PlayedBuild) {
+            // The game saves into the build's own fin.slf when it runs in the build's folder.
+            std::vector<uint8_t> fin = readFile(from + "/fin.slf");
+            std::memcpy(&fin[tableAt(fin)], p.savedTable().data(), TableBytes);
+            writeFile(from + "/fin.slf", fin);
+        } else if (c.from != From::Build) {
+            ASSERT_EQ(runSlftool({"install", from, p.dest}).status, 0) << c.what;
+            ASSERT_EQ(p.installedTable(), p.savedTable()) << c.what;
+            from = p.dest;
+        }
+        if (c.from == From::BackupWithNote || c.from == From::BackupWithoutNote) {
             from = p.dir.file("backup");
             mkdir(from.c_str(), 0755);
             for (const auto& [name, bytes] : folder(p.dest)) {
-                if (name[0] != '.' || c.copyNote)
+                if (name[0] != '.' || c.from == From::BackupWithNote)
                     writeFile(from + "/" + name, bytes);
             }
         }
-        ToolRun again = runSlftool({"install", from, p.dest});
-        ASSERT_EQ(again.status, 0) << c.what << ": " << again.output;
-        EXPECT_EQ(p.installedTable(), p.savedTable()) << c.what;
-        // The next build, with a different default table, must not take the records for one.
-        std::vector<uint8_t> next = readFile(p.dir.file("new/fin.slf"));
+        std::string dest = c.intoNewFolder ? p.dir.file("new-folder") : p.dest;
+        bool records = c.from != From::Build;
+        std::vector<uint8_t> expected = records ? p.savedTable() : buildDefault;
+
+        ToolRun run = runSlftool({"install", from, dest});
+        ASSERT_EQ(run.status, 0) << c.what << ": " << run.output;
+        EXPECT_EQ(tableIn(dest), expected) << c.what << ": " << run.output;
+        EXPECT_NE(notedTable(dest), p.savedTable()) << c.what << ": the records noted as a default";
+
+        // The next build comes with another default table.
+        std::vector<uint8_t> next = newerFin();
         uint32_t at = tableAt(next);
         std::memcpy(&next[at], "NEWBIE", 6);
         next[at + 13] = 200;
-        writeFile(p.dir.file("new/fin.slf"), next);
-        ToolRun later = runSlftool({"install", p.dir.file("new"), p.dest});
+        writeBuildFinale(p.dir.file("new"), next);
+        ToolRun later = runSlftool({"install", p.dir.file("new"), dest});
         ASSERT_EQ(later.status, 0) << c.what << ": " << later.output;
-        EXPECT_EQ(p.installedTable(), p.savedTable()) << c.what << ": " << later.output;
+        EXPECT_EQ(tableIn(dest), records ? p.savedTable() : tableIn(p.dir.file("new")))
+            << c.what << ": " << later.output;
+        EXPECT_NE(notedTable(dest), p.savedTable()) << c.what << ": the records noted as a default";
     }
+}
+
+TEST(SlftoolInstall, ReadsEachFileOnce) {
+    REQUIRE_SLFTOOL();
+    if (access(OPEN_LOG_LIBRARY, R_OK) != 0)
+        GTEST_SKIP() << "no " << OPEN_LOG_LIBRARY;
+    // A file read twice may have changed in between: every input is opened exactly once, by
+    // whatever call and under whatever name (the log names files by device and inode).
+    Played p;
+    ASSERT_EQ(runSlftool({"install", p.dir.file("new"), p.dest}).status, 0);
+    std::map<std::pair<uint64_t, uint64_t>, std::string> inputs;
+    std::vector<std::string> paths = {p.dest + "/fin.slf", p.dest + "/.fin.slf.default-table",
+                                      p.dir.file("new/.fin.slf.default-table")};
+    for (const char* name : Names)
+        paths.push_back(p.dir.file("new/") + name);
+    for (const std::string& path : paths) {
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+        inputs[{uint64_t(st.st_dev), uint64_t(st.st_ino)}] = path;
+    }
+    std::string log = p.dir.file("opened.log");
+    ToolRun run = runArgs(slftoolPath(), {"install", p.dir.file("new"), p.dest}, 0, true,
+                          {"LD_PRELOAD=" OPEN_LOG_LIBRARY, "SHIFTFIGHT_OPEN_LOG=" + log,
+                           "ASAN_OPTIONS=verify_asan_link_order=0"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::map<std::string, int> opened;
+    std::vector<uint8_t> bytes = readFile(log);
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    uint64_t device = 0, inode = 0;
+    std::string name;
+    while (lines >> device >> inode && std::getline(lines, name)) {
+        auto input = inputs.find({device, inode});
+        if (input != inputs.end())
+            ++opened[input->second];
+    }
+    for (const std::string& path : paths)
+        EXPECT_EQ(opened[path], 1) << path;
 }
 
 TEST(SlftoolInstall, AnInstalledFinaleThatCannotBeReadStopsTheInstall) {
@@ -302,4 +397,25 @@ TEST(SlftoolInstall, RefusedFinalesAreAllKeptAndTheirTablesCarried) {
     EXPECT_EQ(readFile(p.dest + "/fin.slf.old"), cut);
     EXPECT_EQ(readFile(p.dest + "/fin.slf.old.1"), damaged);
     EXPECT_EQ(readFile(p.dest + "/fin.slf"), readFile(p.dir.file("new/fin.slf")));
+}
+
+TEST(SlftoolInstall, TheBuildNotesItsOwnDefaultAndInstallKeepsTheNote) {
+    REQUIRE_SLFTOOL();
+    // What scripts/play.sh and the installed game's first start install from: the build's data/,
+    // where slfgen notes that fin.slf's table is the build's default.
+    std::string data = std::string(SHIFTFIGHT_BUILD_DIR) + "/data";
+    std::vector<uint8_t> fin = readFile(data + "/fin.slf");
+    if (fin.empty())
+        GTEST_SKIP() << "no generated scene files in " << data;
+    std::vector<uint8_t> noted = readFile(data + "/.fin.slf.default-table");
+    TableNote note{};
+    ASSERT_TRUE(readTableNote(noted.data(), uint32_t(noted.size()), note)) << "no note in " << data;
+    EXPECT_TRUE(noteIsOf(note, fin.data(), uint32_t(fin.size())));
+    EXPECT_EQ(std::vector<uint8_t>(note.table, note.table + TableBytes), tableIn(data));
+
+    TempDir dir;
+    ToolRun run = runSlftool({"install", data, dir.file("play")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readFile(dir.file("play/.fin.slf.default-table")), noted);
+    EXPECT_EQ(readFile(dir.file("play/fin.slf")), fin);
 }

@@ -48,6 +48,9 @@ TEST(SlftoolFiles, EveryCommandRefusesWhatIsNotARegularFileAlike) {
             {"render", path, "0", "-"},
             {"sheet", path, dir.file("sheet.png")},
             {"extract", path, dir.file("parts")},
+#ifdef SLFTOOL_HAS_VIEW
+            {"view", path}, // refused before any window opens
+#endif
         };
         for (const auto& args : commands) {
             ToolRun run = runSlftool(args);

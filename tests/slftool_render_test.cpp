@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "platform/capture/png_write.h"
 #include "scene/scene_writer.h"
 #include "slftool_test_support.h"
+#include "tools/slftool/png_read.h"
 
 namespace {
 

@@ -33,15 +33,23 @@ struct ToolRun {
 
 // Runs a program with these arguments (no shell), its output captured (standard error too unless
 // withStderr is false). maxFileBytes, when not 0: the largest file the program may write, as on a
-// nearly full disk (a write past it fails).
+// nearly full disk (a write past it fails). extraEnvironment: NAME=VALUE entries added to the
+// program's environment.
 inline ToolRun runArgs(const std::string& program, const std::vector<std::string>& args,
-                       uint64_t maxFileBytes = 0, bool withStderr = true) {
+                       uint64_t maxFileBytes = 0, bool withStderr = true,
+                       const std::vector<std::string>& extraEnvironment = {}) {
     ToolRun run;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp; // the added entries first: a lookup finds them before the inherited
+    for (const std::string& e : extraEnvironment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
     char capture[] = "/tmp/shiftfight-run-out-XXXXXX";
     int fd = mkstemp(capture);
     if (fd < 0)
@@ -62,7 +70,7 @@ inline ToolRun runArgs(const std::string& program, const std::vector<std::string
         limited.rlim_cur = maxFileBytes;
         setrlimit(RLIMIT_FSIZE, &limited);
     }
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     if (maxFileBytes) {
         setrlimit(RLIMIT_FSIZE, &before);
         signal(SIGXFSZ, oldHandler);

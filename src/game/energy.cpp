@@ -5,23 +5,20 @@
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "gfx/screen_draw.h"
+#include "scene/scene_contract.h"
 
-namespace {
-
-constexpr int16_t BarTop = 170;
-
-} // namespace
+namespace fight = contract::fight;
 
 void drawEnergyPanel() {
-    drawSceneImage(9, 178, BarTop);
-    drawSceneImage(10, 8, BarTop);
+    drawSceneImage(fight::OpponentBarImage, fight::OpponentBarX, fight::BarTop);
+    drawSceneImage(fight::PlayerBarImage, fight::PlayerBarX, fight::BarTop);
 }
 
 int knockOutCell(EnergySide side) {
     bool player = side == EnergySide::Player;
     int16_t& energy = player ? gameState.playerEnergy : gameState.opponentEnergy;
     uint8_t* cells = player ? gameState.playerCells : gameState.opponentCells;
-    int16_t left = player ? 8 : 178;
+    int16_t left = player ? fight::PlayerBarX : fight::OpponentBarX;
     if (energy <= 0)
         return -1;
     --energy;
@@ -34,10 +31,11 @@ int knockOutCell(EnergySide side) {
         i = (i + 1) % EnergyCells;
     }
     cells[i] = 0;
-    if (gameState.scene.imageCount > 11) {
-        Image gap = sceneImage(gameState.scene, 11);
-        int16_t x = int16_t((i % 16) * gap.width() + left);
-        int16_t y = int16_t((i / 16) * (gap.height() + 4) + BarTop);
+    if (gameState.scene.imageCount > fight::CellGapImage) {
+        Image gap = sceneImage(gameState.scene, fight::CellGapImage);
+        int16_t x = int16_t((i % fight::EnergyRowCells) * gap.width() + left);
+        int16_t y = int16_t((i / fight::EnergyRowCells) * (gap.height() + fight::EnergyRowGap) +
+                            fight::BarTop);
         drawImage(gap, x, y);
     }
     return i;

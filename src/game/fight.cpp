@@ -13,12 +13,12 @@
 #include "gfx/screen_draw.h"
 #include "gfx/video.h"
 #include "platform/platform.h"
+#include "scene/scene_contract.h"
 
 namespace {
 
-constexpr int16_t OpeningSequence = 12;
-constexpr int16_t DefeatSequence = 13;
-constexpr int ClockDigitImage = 12; // 10-pixel digits
+namespace fight = contract::fight;
+
 // The clock stops at 99:59 rather than wrap round after 100 minutes.
 constexpr int32_t ClockLimit = 99 * 60 + 59;
 
@@ -28,11 +28,11 @@ void setUpFight(int32_t& fightStartTicks) {
     installInputHandlers(&gameState.keys);
     gameState.inFight = true;
     std::memset(platform::screen(), 0, platform::ScreenBytes);
-    drawSceneImage(18, 247, 11);
+    drawSceneImage(fight::ClockFrameImage, fight::ClockFrameX, fight::ClockFrameY);
     gameState.elapsedSeconds = 0;
-    drawClock(sceneImageOrNone(gameState.scene, ClockDigitImage), 0);
+    drawClock(sceneImageOrNone(gameState.scene, fight::ClockDigitImage), 0);
     stopAllSequences(gameState.player, gameState.scene);
-    startSequence(gameState.player, gameState.scene, OpeningSequence, 0, 0, 0);
+    startSequence(gameState.player, gameState.scene, fight::OpeningSequence, 0, 0, 0);
     fightStartTicks = int32_t(platform::tickCount());
     std::memset(gameState.playerCells, 1, sizeof gameState.playerCells);
     std::memset(gameState.opponentCells, 1, sizeof gameState.opponentCells);
@@ -91,7 +91,7 @@ void fightFrame(int32_t fightStartTicks) {
     int32_t seconds = int32_t(double(ticks) / 18.2);
     if (seconds != gameState.elapsedSeconds) {
         gameState.elapsedSeconds = seconds;
-        drawClock(sceneImageOrNone(gameState.scene, ClockDigitImage),
+        drawClock(sceneImageOrNone(gameState.scene, fight::ClockDigitImage),
                   seconds < ClockLimit ? seconds : ClockLimit);
     }
 }
@@ -117,7 +117,7 @@ void startFight() {
                 quitGame();
             continue; // the opponent's scene is loaded again: a fresh fight
         }
-        playSequence(DefeatSequence, 0);
+        playSequence(fight::DefeatSequence, 0);
         if (lowerKey(platform::readKey()) != 'y')
             quitGame();
     }

@@ -4,13 +4,11 @@
 #include "game/game_state.h"
 #include "game/trace.h"
 #include "gfx/screen_draw.h"
-#include "gfx/sprite_blit.h"
 #include "gfx/video.h"
 #include "platform/platform.h"
+#include "scene/scene_contract.h"
 #include "sound/music.h"
 #include "sound/sound_effects.h"
-
-const char* const opponentFiles[3] = {"drn.slf", "rck.slf", "brg.slf"};
 
 void playFrame() {
     if (!gameState.inFight) {
@@ -24,7 +22,8 @@ void playFrame() {
         gameState.framePaced = true;
     }
     stepSequences(gameState.player, gameState.scene);
-    copyBlock(gameState.player.workBuffer, platform::screen() + ViewOffset, WorkBytes);
+    copyBlock(gameState.player.workBuffer, platform::screen() + contract::ViewOffset,
+              contract::WorkBytes);
     if (gameState.player.soundRequest != 0)
         playEffect(uint8_t(gameState.player.soundRequest));
 }
@@ -45,7 +44,7 @@ void playSequence(int16_t number, int16_t dy) {
 }
 
 void freezeBackground() {
-    copyBlock(gameState.player.workBuffer, gameState.scene.background, WorkBytes);
+    copyBlock(gameState.player.workBuffer, gameState.scene.background, contract::WorkBytes);
 }
 
 void stopMusicOnce() {

@@ -1,12 +1,9 @@
-// flow.h — the operations the whole game flow plays animation and ends the program with, and the
-// per-opponent tables. The screens (title, fight, results) stand on these; the program's start
-// and end (program.h) stand on the screens.
+// flow.h — the operations the whole game flow plays animation and ends the program with. The
+// screens (title, fight, results) stand on these; the program's start and end (program.h) stand
+// on the screens.
 #pragma once
 
 #include <cstdint>
-
-// The fight scene of opponent 0, 1 and 2, in the order of the menu.
-extern const char* const opponentFiles[3];
 
 // One frame outside the rules: step the sequences, show the view, play the frame's sound
 // effect. Outside fights at most one frame is shown per timer tick; a frame slowed past the next

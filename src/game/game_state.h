@@ -9,11 +9,12 @@
 
 #include "input/input_handlers.h"
 #include "scene/scene.h"
+#include "scene/scene_contract.h"
 #include "scene/sequence_player.h"
 
 constexpr uint32_t WorkMemoryBytes = 327680; // one block, reserved at start-up
 constexpr uint32_t SceneAreaOffset = 43200;  // the scene area's place in the block
-constexpr int EnergyCells = 32;
+using contract::fight::EnergyCells;          // a side
 
 struct GameState {
     Scene scene;

@@ -8,6 +8,7 @@
 #include "game/trace.h"
 #include "gfx/video.h"
 #include "platform/platform.h"
+#include "scene/scene_contract.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void startUp() {
     gameState.player.workBuffer = gameState.workMemory;
     gameState.soundEffectsOff = 0;
     gameState.musicStopped = 0;
-    loadGameScene("start1.slf");
+    loadGameScene(contract::start1::File);
     setVideoMode(gameState.scene.palette, 0x13);
     runTitle();
     startFight();

@@ -8,19 +8,13 @@
 #include "game/score_save.h"
 #include "game/trace.h"
 #include "gfx/screen_draw.h"
-#include "gfx/sprite_blit.h"
 #include "platform/platform.h"
+#include "scene/scene_contract.h"
 
 namespace {
 
-constexpr const char* FinaleFile = "fin.slf";
-constexpr int16_t FinaleSequence = 0;
-constexpr int ResultsImage = 14;
-constexpr int CursorImage = 15;
-constexpr int DigitImage = 11;  // 6-pixel digits
-constexpr int LetterImage = 12; // 6-pixel letters
-constexpr int16_t againSequences[3] = {1, 2, 3};
-constexpr int16_t NameRow = 110;
+namespace fin = contract::fin;
+
 constexpr uint32_t BlinkMillis = 400;
 
 // The table as read from the file, before this fight's result went into it: the save compares it
@@ -28,7 +22,7 @@ constexpr uint32_t BlinkMillis = 400;
 uint8_t tableAtLoad[ScoreTableBytes];
 
 int16_t columnX(int row) {
-    return int16_t(19 + 105 * row);
+    return int16_t(fin::NameX + fin::ColumnStep * row);
 }
 
 // The fight's damage: the cells the player lost.
@@ -48,9 +42,10 @@ void blinkWait() {
         uint64_t now = platform::nowMicros();
         if (now >= end || end - now <= platform::tickMicros(1))
             break;
-        // Wakes at the next tick or key. Once a key waits the game no longer waits for one; it
-        // only finishes the cycle.
-        platform::waitForInterrupt(!platform::keyWaiting());
+        // Looks at the key buffer, then halts until the next tick or key: while it is empty the
+        // game waits for a key. Once a key waits it no longer does; it only finishes the cycle.
+        platform::keyWaiting();
+        platform::waitForInterrupt();
     }
     platform::waitUntilMicros(end);
 }
@@ -72,14 +67,14 @@ void ScoreEntry::setDamage(int16_t d) {
 
 bool scoreTableRow(int row, ScoreEntry& entry) {
     const Scene& scene = gameState.scene;
-    if (row < 0 || row > 2 || scene.imageCount <= ScoreImage)
+    if (row < 0 || row >= fin::ScoreRows || scene.imageCount <= ScoreImage)
         return false;
     Image carrier = sceneImage(scene, ScoreImage);
     if (uint32_t(carrier.width()) * carrier.height() < uint32_t(ScoreTableBytes))
         return false;
     uint8_t* table = scene.area + imageFilePosition(scene, ScoreImage) + slf::ImageHeaderBytes;
     entry.name = reinterpret_cast<char*>(table + row * ScoreEntryBytes);
-    entry.fields = table + row * ScoreEntryBytes + 13;
+    entry.fields = table + row * ScoreEntryBytes + fin::ScoreSecondsAt;
     return true;
 }
 
@@ -105,27 +100,29 @@ bool recordResult() {
 
 void showScoreTable() {
     const Scene& scene = gameState.scene;
-    for (int j = 0; j < 3; ++j) {
+    for (int j = 0; j < fin::ScoreRows; ++j) {
         ScoreEntry row;
         if (!scoreTableRow(j, row))
             break;
         int16_t x = columnX(j);
-        char blank[13] = "            ";
-        drawName(sceneImageOrNone(scene, LetterImage), blank, x, NameRow);
-        drawName(sceneImageOrNone(scene, LetterImage), row.name, x,
-                 NameRow); // upper-cased and cut in place, and so saved
+        char blank[fin::ScoreNameBytes] = "            ";
+        drawName(sceneImageOrNone(scene, fin::LetterImage), blank, x, fin::NameY);
+        drawName(sceneImageOrNone(scene, fin::LetterImage), row.name, x,
+                 fin::NameY); // upper-cased and cut in place, and so saved
         int16_t s = row.seconds();
-        drawTwoDigits(sceneImageOrNone(scene, DigitImage), clampTwoDigits(s / 60),
-                      int16_t(30 + 105 * j), 122);
-        drawTwoDigits(sceneImageOrNone(scene, DigitImage), int16_t(s % 60), int16_t(60 + 105 * j),
-                      122);
-        drawTwoDigits(sceneImageOrNone(scene, DigitImage), clampTwoDigits(row.damage()),
-                      int16_t(29 + 105 * j), 143);
+        Image digits = sceneImageOrNone(scene, fin::DigitImage);
+        drawTwoDigits(digits, clampTwoDigits(s / 60), int16_t(fin::MinutesX + fin::ColumnStep * j),
+                      fin::TimeY);
+        drawTwoDigits(digits, int16_t(s % 60), int16_t(fin::SecondsX + fin::ColumnStep * j),
+                      fin::TimeY);
+        drawTwoDigits(digits, clampTwoDigits(row.damage()),
+                      int16_t(fin::DamageX + fin::ColumnStep * j), fin::DamageY);
     }
+    Image digits = sceneImageOrNone(scene, fin::DigitImage);
     int32_t t = gameState.elapsedSeconds;
-    drawTwoDigits(sceneImageOrNone(scene, DigitImage), clampTwoDigits(t / 60), 122, 180);
-    drawTwoDigits(sceneImageOrNone(scene, DigitImage), int16_t(t % 60), 164, 180);
-    drawTwoDigits(sceneImageOrNone(scene, DigitImage), fightDamage(), 227, 180);
+    drawTwoDigits(digits, clampTwoDigits(t / 60), fin::FightMinutesX, fin::FightY);
+    drawTwoDigits(digits, int16_t(t % 60), fin::FightSecondsX, fin::FightY);
+    drawTwoDigits(digits, fightDamage(), fin::FightDamageX, fin::FightY);
 }
 
 void enterName() {
@@ -135,13 +132,13 @@ void enterName() {
     const Scene& scene = gameState.scene;
     int16_t x = columnX(gameState.menuChoice);
     while (!platform::keyWaiting()) {
-        drawSceneImage(CursorImage, int16_t(x + 2), NameRow);
+        drawSceneImage(fin::CursorImage, int16_t(x + fin::CursorDx), fin::NameY);
         blinkWait();
-        char blank[13] = "            ";
-        drawName(sceneImageOrNone(scene, LetterImage), blank, x, NameRow);
+        char blank[fin::ScoreNameBytes] = "            ";
+        drawName(sceneImageOrNone(scene, fin::LetterImage), blank, x, fin::NameY);
         blinkWait();
     }
-    std::memset(row.name, ' ', 12);
+    std::memset(row.name, ' ', fin::NameLetters);
     int count = 0;
     for (;;) {
         uint8_t k = platform::readKey();
@@ -150,36 +147,37 @@ void enterName() {
         if (k == 0) {
             if (platform::readKey() == 31)
                 stopMusicOnce();
-        } else if (((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z') || k == ' ') && count < 12) {
+        } else if (((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z') || k == ' ') &&
+                   count < fin::NameLetters) {
             row.name[count++] = char(k);
         } else if (k == 8 && count > 0) {
             row.name[--count] = ' ';
         }
-        drawName(sceneImageOrNone(scene, LetterImage), row.name, x, NameRow);
+        drawName(sceneImageOrNone(scene, fin::LetterImage), row.name, x, fin::NameY);
     }
     if (count == 0) {
         std::memcpy(row.name, "SOME HERO", 10);
-        drawName(sceneImageOrNone(scene, LetterImage), row.name, x, NameRow);
+        drawName(sceneImageOrNone(scene, fin::LetterImage), row.name, x, fin::NameY);
     }
 }
 
 bool saveScoreTable() {
-    bool ok = saveScoreRecord(FinaleFile, gameState.scene, tableAtLoad, gameState.menuChoice);
+    bool ok = saveScoreRecord(fin::File, gameState.scene, tableAtLoad, gameState.menuChoice);
     traceScoreSaved(ok);
     return ok;
 }
 
 bool showResults() {
     Scene& scene = gameState.scene;
-    std::memcpy(gameState.player.workBuffer, scene.background, WorkBytes);
-    loadGameScene(FinaleFile);
+    std::memcpy(gameState.player.workBuffer, scene.background, contract::WorkBytes);
+    loadGameScene(fin::File);
     freezeBackground();
-    playSequence(FinaleSequence, 0);
+    playSequence(fin::FinaleSequence, 0);
     startTune();
-    if (ResultsImage < scene.imageCount) {
-        Image results = sceneImage(scene, ResultsImage);
+    if (fin::ResultsImage < scene.imageCount) {
+        Image results = sceneImage(scene, fin::ResultsImage);
         for (int pass = 0; pass < 4; ++pass) {
-            for (int16_t x = int16_t(pass); x < 320; x = int16_t(x + 4))
+            for (int16_t x = int16_t(pass); x < contract::ScreenWidth; x = int16_t(x + 4))
                 drawCell(results, x, 0, x, 1);
         }
     }
@@ -195,11 +193,11 @@ bool showResults() {
         saveScoreTable();
         drainKeys();
     }
-    std::memcpy(scene.background, platform::screen() + ViewOffset, WorkBytes);
+    std::memcpy(scene.background, platform::screen() + contract::ViewOffset, contract::WorkBytes);
     stopMusicOnce();
-    playSequence(againSequences[gameState.menuChoice], 0);
+    playSequence(fin::AgainSequences[gameState.menuChoice], 0);
     if (lowerKey(platform::readKey()) != 'y')
         return false;
-    loadGameScene(opponentFiles[gameState.menuChoice]);
+    loadGameScene(contract::fight::Files[gameState.menuChoice]);
     return true;
 }

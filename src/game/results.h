@@ -2,15 +2,18 @@
 //
 // The table has no file of its own: it lives in the first 51 pixel bytes of image 16 of fin.slf,
 // three rows of 17 bytes (a 13-byte name, then the time in seconds and the cells lost, 16-bit
-// little-endian), one per opponent in menu order. A better result takes its opponent's row, the
-// player types a name, and image 16's record is written back into fin.slf in place.
+// little-endian), one per opponent in menu order (scene/scene_contract.h). A better result takes
+// its opponent's row, the player types a name, and image 16's record is written back into fin.slf
+// in place.
 #pragma once
 
 #include <cstdint>
 
-constexpr int ScoreEntryBytes = 17;
-constexpr int ScoreTableBytes = 3 * ScoreEntryBytes;
-constexpr int ScoreImage = 16;
+#include "scene/scene_contract.h"
+
+using contract::fin::ScoreEntryBytes;
+using contract::fin::ScoreImage;
+using contract::fin::ScoreTableBytes;
 
 // One row of the table, read from and written to its bytes.
 struct ScoreEntry {

@@ -4,11 +4,14 @@
 
 #include <cstdio>
 
-#include "game/results.h"
 #include "scene/scene_check.h"
+#include "scene/scene_contract.h"
 #include "scene/scene_format.h"
 
 namespace {
+
+using contract::fin::ScoreImage;
+using contract::fin::ScoreTableBytes;
 
 ScoreCarrier refuse(ScoreCarrier c, CarrierState state, const char* why, unsigned long a = 0,
                     unsigned long b = 0) {

@@ -4,8 +4,12 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "scene/scene_contract.h"
 
 namespace {
+
+namespace fight = contract::fight;
+namespace fin = contract::fin;
 
 // Copies a w x h block of source (rows `pitch` bytes apart) to the screen at (x, y), cut to the
 // screen.
@@ -55,28 +59,29 @@ void drawClock(Image digits, int32_t seconds) {
     char mm[2], ss[2];
     twoDigits(seconds / 60, mm);
     twoDigits(seconds % 60, ss);
-    drawCell(digits, 272, 2, int16_t(mm[0] - '0'), 10);
-    drawCell(digits, 283, 2, int16_t(mm[1] - '0'), 10);
-    drawCell(digits, 299, 2, int16_t(ss[0] - '0'), 10);
-    drawCell(digits, 310, 2, int16_t(ss[1] - '0'), 10);
+    const int16_t* x = fight::ClockDigitX;
+    drawCell(digits, x[0], fight::ClockY, int16_t(mm[0] - '0'), fight::ClockDigitWidth);
+    drawCell(digits, x[1], fight::ClockY, int16_t(mm[1] - '0'), fight::ClockDigitWidth);
+    drawCell(digits, x[2], fight::ClockY, int16_t(ss[0] - '0'), fight::ClockDigitWidth);
+    drawCell(digits, x[3], fight::ClockY, int16_t(ss[1] - '0'), fight::ClockDigitWidth);
 }
 
 void drawTwoDigits(Image digits, int16_t value, int16_t x, int16_t y) {
     char field[2];
     twoDigits(value, field);
-    drawCell(digits, x, y, int16_t(field[0] - '0'), 6);
-    drawCell(digits, int16_t(x + 7), y, int16_t(field[1] - '0'), 6);
+    drawCell(digits, x, y, int16_t(field[0] - '0'), fin::GlyphWidth);
+    drawCell(digits, int16_t(x + fin::DigitStep), y, int16_t(field[1] - '0'), fin::GlyphWidth);
 }
 
 void drawName(Image letters, char* text, int16_t x, int16_t y) {
-    text[12] = 0;
+    text[fin::NameLetters] = 0;
     for (int i = 0; text[i]; ++i) {
         if (text[i] >= 'a' && text[i] <= 'z')
             text[i] = char(text[i] - 'a' + 'A');
     }
     for (int i = 0; text[i]; ++i) {
         int16_t cell = text[i] >= 'A' && text[i] <= 'Z' ? int16_t(text[i] - 64) : 0;
-        drawCell(letters, int16_t(x + 6 * i), y, cell, 6);
+        drawCell(letters, int16_t(x + fin::GlyphWidth * i), y, cell, fin::GlyphWidth);
     }
 }
 

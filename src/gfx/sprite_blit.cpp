@@ -2,11 +2,13 @@
 //
 // Each call works out, once, which source rows and columns its visible part reads (the group
 // patterns); the pixel loops then only copy and test for 0. The column pattern is the same for
-// every row, so it is laid out once: as runs of consecutive source pixels when the groups are
-// long, as its own loop for the doubling and halving factors, and as a column map otherwise.
+// every row, so it is laid out once as runs of consecutive source pixels, except for the doubling
+// and halving factors, which have loops of their own.
 // The loops are plain and branch-free (a transparent pixel writes the destination's own value
 // back) so that the compiler vectorises them; mirrored pictures read the same loops backwards.
 #include "gfx/sprite_blit.h"
+
+#include <cstring>
 
 namespace {
 
@@ -20,6 +22,18 @@ int32_t patternIndex(Scale scale, int32_t factor, int32_t j) {
         return j + j / (factor - 1);
     int32_t g = j / (factor + 1), t = j % (factor + 1);
     return g * factor + (t < factor ? t : factor - 1);
+}
+
+// The same pattern walked one step at a time: how far the source moves after a destination
+// column (or row), t counting the steps into the group.
+int32_t advance(Scale scale, int32_t factor, int32_t& t) {
+    ++t;
+    if (scale == Scale::Shrink) {
+        t = t == factor - 1 ? 0 : t;
+        return t == 0 ? 2 : 1;
+    }
+    t = t > factor ? 0 : t;
+    return t == factor ? 0 : 1;
 }
 
 // Where a cut at the top or left edge enters the source.
@@ -43,13 +57,9 @@ Span clipSpan(Scale scale, int32_t at, int32_t size, int32_t factor, int32_t lim
         return span;
     if (end > limit)
         end = limit;
-    if (at < 0) {
-        span.count = end;
-        span.entry = entryIndex(scale, factor, -at);
-    } else {
-        span.count = end - at;
-        span.dest = at;
-    }
+    span.dest = at < 0 ? 0 : at;
+    span.count = end - span.dest;
+    span.entry = at < 0 ? entryIndex(scale, factor, -at) : 0;
     while (span.count > 0 && span.entry + patternIndex(scale, factor, span.count - 1) >= size)
         --span.count;
     return span;
@@ -69,31 +79,31 @@ inline uint8_t over(uint8_t u, uint8_t v) {
 // twice over the same background gives the same picture.
 constexpr int32_t Block = 16;
 
-template <int Step>
-inline void drawBlock(uint8_t* __restrict out, const uint8_t* __restrict d,
-                      const uint8_t* __restrict s) {
+template <int Step> inline void drawBlock(uint8_t* out, const uint8_t* d, const uint8_t* s) {
+    uint8_t v[Block];
     for (int32_t k = 0; k < Block; ++k)
-        out[k] = over(d[k], s[Step * k]);
+        v[k] = over(d[k], s[Step * k]);
+    std::memcpy(out, v, Block);
 }
 
-template <int Step> inline void drawBlock(uint8_t* __restrict d, const uint8_t* __restrict s) {
-    for (int32_t k = 0; k < Block; ++k)
-        d[k] = over(d[k], s[Step * k]);
+// d[i] = s[Step * i] for i < n: a short run, or the halving loop with a step of 2.
+template <int Step>
+void copyStrided(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        d[i] = over(d[i], s[Step * i]);
 }
 
 // d[i] = s[i] (or s[-i]) for i < n.
 template <int Step> void copyRun(uint8_t* d, const uint8_t* s, int32_t n) {
     if (n < Block) {
-        for (int32_t i = 0; i < n; ++i)
-            d[i] = over(d[i], s[Step * i]);
+        copyStrided<Step>(d, s, n);
         return;
     }
     uint8_t last[Block];
     drawBlock<Step>(last, d + n - Block, s + Step * (n - Block));
     for (int32_t i = 0; i < n - Block; i += Block)
-        drawBlock<Step>(d + i, s + Step * i);
-    for (int32_t k = 0; k < Block; ++k)
-        d[n - Block + k] = last[k];
+        drawBlock<Step>(d + i, d + i, s + Step * i);
+    std::memcpy(d + n - Block, last, Block);
 }
 
 // d[i] = s[i / 2] (or s[-(i / 2)]) for i < n.
@@ -109,105 +119,45 @@ void copyDoubled(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t n) 
         d[n - 1] = over(d[n - 1], s[Step * pairs]);
 }
 
-// d[i] = s[2 i] (or s[-2 i]) for i < n.
-template <int Step> void copyHalved(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t n) {
-    for (int32_t i = 0; i < n; ++i)
-        d[i] = over(d[i], s[Step * 2 * i]);
-}
-
-// d[i] = s[map[i]] (or s[-map[i]]) for i < n.
-template <int Step>
-void copyMapped(uint8_t* __restrict d, const uint8_t* __restrict s, const int16_t* map, int32_t n) {
-    for (int32_t i = 0; i < n; ++i)
-        d[i] = over(d[i], s[Step * map[i]]);
-}
-
 // --- One call's column pattern ------------------------------------------------------------------
 
 struct Run {
-    int16_t dest;   // first destination column, from the left edge of the visible part
-    int16_t source; // first source column, counted from the entry column in reading direction
-    int16_t length;
+    int16_t dest, source, length; // source counted from the entry column in reading direction
 };
 
-enum class RowLoop { Runs, Doubled, Halved, Map };
+enum class RowLoop { Runs, Doubled, Halved };
 
 struct Columns {
     RowLoop loop;
-    int32_t count;
-    int32_t runCount;
+    int32_t count, runCount;
     Run runs[WorkWidth];
-    int16_t map[WorkWidth]; // source column of each visible column, from the entry column
 };
-
-// Groups of 12 pixels and more are copied as runs; shorter ones go through the column map.
-constexpr int32_t ShortestRun = 12;
 
 void planColumns(Columns& c, Scale scale, int32_t factor, int32_t count) {
     c.count = count;
     c.runCount = 0;
-    int32_t run = scale == Scale::Shrink ? factor - 1 : factor;
-    if (scale == Scale::Enlarge && factor == 1) {
-        c.loop = RowLoop::Doubled;
-    } else if (scale == Scale::Shrink && factor == 2) {
-        c.loop = RowLoop::Halved;
-    } else if (run < ShortestRun) {
-        c.loop = RowLoop::Map;
-        for (int32_t j = 0; j < count; ++j)
-            c.map[j] = int16_t(patternIndex(scale, factor, j));
-    } else {
-        // Runs of `run` source pixels; the enlarging pattern repeats each run's last pixel, the
-        // shrinking one skips the pixel after it.
-        c.loop = RowLoop::Runs;
-        for (int32_t j = 0, src = 0; j < count;) {
-            int32_t n = count - j < run ? count - j : run;
-            c.runs[c.runCount++] = Run{int16_t(j), int16_t(src), int16_t(n)};
-            j += n;
-            src += n;
-            if (scale == Scale::Enlarge && j < count) {
-                c.runs[c.runCount++] = Run{int16_t(j), int16_t(src - 1), 1};
-                ++j;
-            } else {
-                ++src;
-            }
+    c.loop = scale == Scale::Shrink ? (factor == 2 ? RowLoop::Halved : RowLoop::Runs)
+                                    : (factor == 1 ? RowLoop::Doubled : RowLoop::Runs);
+    // A run goes on while the source column moves by one.
+    for (int32_t j = 0, src = 0, t = 0, step = 0; c.loop == RowLoop::Runs && j < count; ++j) {
+        if (step == 1) {
+            ++c.runs[c.runCount - 1].length;
+        } else {
+            c.runs[c.runCount++] = Run{int16_t(j), int16_t(src), 1};
         }
+        step = advance(scale, factor, t);
+        src += step;
     }
 }
 
 template <int Step> void drawRow(const Columns& c, uint8_t* d, const uint8_t* entry) {
-    switch (c.loop) {
-    case RowLoop::Doubled:
+    if (c.loop == RowLoop::Doubled) {
         copyDoubled<Step>(d, entry, c.count);
-        return;
-    case RowLoop::Halved:
-        copyHalved<Step>(d, entry, c.count);
-        return;
-    case RowLoop::Runs:
+    } else if (c.loop == RowLoop::Halved) {
+        copyStrided<2 * Step>(d, entry, c.count);
+    } else {
         for (int32_t r = 0; r < c.runCount; ++r)
             copyRun<Step>(d + c.runs[r].dest, entry + Step * c.runs[r].source, c.runs[r].length);
-        return;
-    case RowLoop::Map:
-        copyMapped<Step>(d, entry, c.map, c.count);
-        return;
-    }
-}
-
-// Draws `rows` destination rows, choosing the source rows by the row pattern: shrinking skips one
-// source row after every factor - 1, enlarging draws every factor-th source row twice.
-template <int Step>
-void drawRows(const Columns& c, Scale scale, int32_t fy, int32_t rows, int32_t w, uint8_t* d,
-              const uint8_t* entry) {
-    for (int32_t j = 0, t = 1; j < rows; ++j, ++t, d += WorkWidth) {
-        drawRow<Step>(c, d, entry);
-        if (scale == Scale::Shrink) {
-            entry += t == fy - 1 ? 2 * w : w; // the end of a group skips one source row
-            t = t == fy - 1 ? 0 : t;
-        } else if (t == fy + 1) {
-            entry += w; // after the repeated row
-            t = 0;
-        } else if (t < fy) {
-            entry += w;
-        } // t == fy: the group's last row is drawn once more
     }
 }
 
@@ -222,18 +172,19 @@ void blit(Scale scale, bool mirrored, Image image, int16_t x, int16_t y, uint16_
     int32_t w = image.width(), h = image.height();
     if (factorX < minFactor || factorY < minFactor || w == 0 || h == 0)
         return;
-    Span rowSpan = clipSpan(scale, y, h, factorY, WorkHeight);
-    Span colSpan = clipSpan(scale, x, w, factorX, WorkWidth);
-    if (rowSpan.count <= 0 || colSpan.count <= 0)
+    Span rows = clipSpan(scale, y, h, factorY, WorkHeight);
+    Span cols = clipSpan(scale, x, w, factorX, WorkWidth);
+    if (rows.count <= 0 || cols.count <= 0)
         return;
     Columns columns;
-    planColumns(columns, scale, factorX, colSpan.count);
-    uint8_t* d = dest + rowSpan.dest * WorkWidth + colSpan.dest;
-    const uint8_t* entry = image.pixels() + rowSpan.entry * w;
-    if (mirrored) {
-        drawRows<-1>(columns, scale, factorY, rowSpan.count, w, d, entry + w - 1 - colSpan.entry);
-    } else {
-        drawRows<1>(columns, scale, factorY, rowSpan.count, w, d, entry + colSpan.entry);
+    planColumns(columns, scale, factorX, cols.count);
+    uint8_t* d = dest + rows.dest * WorkWidth + cols.dest;
+    const uint8_t* entry = image.pixels() + rows.entry * w;
+    entry += mirrored ? w - 1 - cols.entry : cols.entry;
+    // Rows follow the same pattern as the columns.
+    for (int32_t j = 0, t = 0; j < rows.count; ++j, d += WorkWidth) {
+        mirrored ? drawRow<-1>(columns, d, entry) : drawRow<1>(columns, d, entry);
+        entry += w * advance(scale, factorY, t);
     }
 }
 

@@ -8,15 +8,16 @@
 
 #include <cstdint>
 
+#include "scene/scene_contract.h"
 #include "scene/scene_format.h"
 
-constexpr int WorkWidth = 320;
-constexpr int WorkHeight = 133;
-constexpr int WorkBytes = WorkWidth * WorkHeight;
-// The view: the screen rows the work buffer is shown in, 33 to 165, repainted every frame.
-constexpr int ViewTop = 33;
-constexpr int ViewBottom = ViewTop + WorkHeight; // the first row below the view
-constexpr uint32_t ViewOffset = ViewTop * WorkWidth;
+// The work buffer and the view are the scene contract's.
+using contract::ViewBottom;
+using contract::ViewOffset;
+using contract::ViewTop;
+using contract::WorkBytes;
+using contract::WorkHeight;
+using contract::WorkWidth;
 
 // Factors: 2 and up for the shrinking pair, 1 and up for the enlarging pair; others draw nothing.
 void drawShrunk(Image image, int16_t x, int16_t y, uint16_t factorX, uint16_t factorY,

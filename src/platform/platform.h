@@ -60,10 +60,11 @@ uint32_t tickCount();
 void waitMillis(uint32_t ms);
 // Waits until the clock reads at least t microseconds, servicing the machine meanwhile.
 void waitUntilMicros(uint64_t t);
-// Halts until the next interrupt has been serviced (a tick or a key byte), like HLT.
-// waitingForKey tells the machine that the game waits for typed input; the headless runner ends
-// the run there once its script is used up.
-void waitForInterrupt(bool waitingForKey = false);
+// Halts until the next interrupt has been serviced (a tick or a key byte), like HLT. A halt that
+// follows a look at an empty key buffer (keyWaiting false, with no call that services the
+// machine in between), as readKey's own wait does, is the game waiting for typed input: the
+// headless runner ends the run there once its script is used up.
+void waitForInterrupt();
 // Runs every interrupt that fell due. The other calls here do it themselves.
 void service();
 
@@ -120,5 +121,28 @@ bool keyWaiting();
 // Waits for a key and returns its character code; a key without one arrives as 0, then its scan
 // code (Up 72, Down 80, Alt+S 31).
 uint8_t readKey();
+
+// ---- Files ----------------------------------------------------------------------------------
+
+// What updating a file in place takes, as DOS gives it: a handle on a file that already exists,
+// locked against other programs while it is read back and written at known positions.
+// The file as it was found when it was read: its device, its number there and its length.
+struct FileIdentity {
+    uint64_t device, inode;
+    uint32_t length;
+};
+constexpr int NoFile = -1;
+// Opens the regular file at path for reading and writing and takes an advisory lock on it
+// (waiting two seconds at most for another program to let go), only when it is still the file
+// identified. Never creates or truncates a file, and never blocks in opening one (a FIFO is
+// refused). Returns a handle, or NoFile.
+int openLockedFile(const char* path, const FileIdentity& expected);
+// Reads n bytes at position. False unless all of them were read.
+bool readFileAt(int handle, uint32_t position, uint8_t* to, uint32_t n);
+// Writes n bytes at position in one write and commits them to the disk. False unless all of
+// them were written and committed.
+bool writeFileAt(int handle, uint32_t position, const uint8_t* from, uint32_t n);
+// Closes the handle, which lets go of its lock. NoFile is ignored.
+void closeFile(int handle);
 
 } // namespace platform

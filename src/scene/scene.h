@@ -64,7 +64,8 @@ LoadReport readScene(Scene& scene, uint8_t* sceneArea, const char* path);
 LoadReport resolveScene(Scene& scene, uint8_t* sceneArea, uint32_t length);
 
 // loadScene: readScene, and on a failure the game's own fatal error ("read error" or
-// "no memory", exit status 10).
+// "no memory", exit status 10). The game's, not the format's: it is part of the core
+// (scene_load.cpp), where the platform is.
 void loadScene(Scene& scene, uint8_t* sceneArea, const char* path);
 
 // The Image of image-table entry n; n must lie below imageCount.

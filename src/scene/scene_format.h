@@ -9,12 +9,13 @@
 #include <cstdint>
 
 #include "common/little_endian.h"
+#include "scene/scene_contract.h"
 
 namespace slf {
 
 constexpr uint32_t HeaderBytes = 32;
 constexpr uint32_t PaletteBytes = 768;
-constexpr uint32_t BackgroundBytes = 320 * 133;
+constexpr uint32_t BackgroundBytes = contract::WorkBytes; // a picture of the view
 constexpr uint32_t FrameBytes = 9;
 constexpr uint32_t PlacementBytes = 16;
 constexpr uint32_t SequenceBytes = 30;

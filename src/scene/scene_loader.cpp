@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "scene/scene.h"
 #include "scene/scene_check.h"
 
@@ -164,12 +163,4 @@ LoadReport readScene(Scene& scene, uint8_t* area, const char* path) {
         scene.fileInode = uint64_t(st.st_ino);
     }
     return r;
-}
-
-void loadScene(Scene& scene, uint8_t* area, const char* path) {
-    LoadReport r = readScene(scene, area, path);
-    if (r.result == LoadResult::NoMemory)
-        platform::fatalError("no memory");
-    if (r.result != LoadResult::Ok)
-        platform::fatalError("read error");
 }

@@ -13,11 +13,11 @@
 #include "game/results.h"
 #include "platform/pc/journal.h"
 #include "scene/scene.h"
+#include "scene/scene_contract.h"
 
 namespace {
 
-const char* const SceneFiles[6] = {"start1.slf", "start2.slf", "drn.slf",
-                                   "rck.slf",    "brg.slf",    "fin.slf"};
+using contract::SceneFiles;
 
 std::string hex64(uint64_t v) {
     char text[20];
@@ -39,7 +39,7 @@ std::string fileHash(const char* name) {
 std::string tableHash() {
     auto scene = std::make_unique<Scene>();
     std::unique_ptr<uint8_t[]> area(new uint8_t[slf::SceneAreaBytes]());
-    LoadReport report = readScene(*scene, area.get(), "fin.slf");
+    LoadReport report = readScene(*scene, area.get(), contract::fin::File);
     if (report.result != LoadResult::Ok || scene->imageCount <= ScoreImage)
         return "none";
     Image record = sceneImage(*scene, ScoreImage);
@@ -85,7 +85,7 @@ int checkJournalHeader(const std::string& journalText, const char* program) {
         std::string now;
         if (kind == "file") {
             now = fileHash(name.c_str());
-        } else if (kind == "table" && name == "fin.slf") {
+        } else if (kind == "table" && name == contract::fin::File) {
             now = tableHash();
         } else {
             continue;

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/capture/png_write.h"
 #include "platform/pc/picture.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "sdl/window_fixture.h"
+#include "tools/slftool/png_read.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ void runInProcess(GameRun& run) {
         run.trace.push_back(error);
         return;
     }
-    pc::refuseMemory = run.refuseMemory;
+    headless::options().refuseMemory = run.refuseMemory;
     currentRun = &run;
     traceHooks.writeLine = recordTrace;
     traceHooks.clockMicros = headless::virtualMicros;
@@ -63,7 +63,6 @@ void runInProcess(GameRun& run) {
     }
     traceHooks = TraceHooks{nullptr, nullptr};
     currentRun = nullptr;
-    pc::refuseMemory = false;
     headless::resetBackend();
     pc::reset();
 }

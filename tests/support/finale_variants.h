@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene/scene_check.h"
+#include "scene/scene_contract.h"
 #include "scene/scene_format.h"
 #include "support/game_scenes.h"
 
@@ -25,7 +26,8 @@ inline std::vector<FinaleVariant> unsaveableFinales() {
     std::vector<FinaleVariant> out;
     const std::vector<uint8_t> base = fixtureScene(FixtureKind::Finale);
     SceneLayout l = sceneLayout(base.data());
-    uint32_t table = finaleEntryOffset(base, 16);
+    const int score = contract::fin::ScoreImage, cursor = contract::fin::CursorImage;
+    uint32_t table = finaleEntryOffset(base, score);
     {
         // Image 16 is the last picture of the data section: one more row reaches into the frames.
         std::vector<uint8_t> b = base;
@@ -35,7 +37,7 @@ inline std::vector<FinaleVariant> unsaveableFinales() {
     {
         // Image 15 points into the table's bytes (their zeros read as a 0 x 0 picture).
         std::vector<uint8_t> b = base;
-        slf::write32(b.data() + l.imageTable + 15 * slf::ImageEntryBytes + slf::ImageEntryImage,
+        slf::write32(b.data() + l.imageTable + cursor * slf::ImageEntryBytes + slf::ImageEntryImage,
                      table + 8);
         out.push_back({"image 15 lies inside it", b});
     }
@@ -50,7 +52,7 @@ inline std::vector<FinaleVariant> unsaveableFinales() {
         uint32_t at = uint32_t(b.size() - l.data);
         b.insert(b.end(), base.begin() + long(l.data + table),
                  base.begin() + long(l.data + table + 4 + 60));
-        slf::write32(b.data() + l.imageTable + 16 * slf::ImageEntryBytes + slf::ImageEntryImage,
+        slf::write32(b.data() + l.imageTable + score * slf::ImageEntryBytes + slf::ImageEntryImage,
                      at);
         slf::write32(b.data(), uint32_t(b.size()));
         out.push_back({"it lies behind the tables", b});

@@ -8,9 +8,14 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "scene/scene_contract.h"
 #include "scene/scene_writer.h"
 
 namespace {
+
+namespace start1 = contract::start1;
+namespace fight = contract::fight;
+namespace fin = contract::fin;
 
 struct ImageSize {
     int number;
@@ -18,11 +23,22 @@ struct ImageSize {
 };
 
 // The sizes the game flow relies on; every other image is 8 x 6.
-const ImageSize start1Sizes[] = {{0, 320, 10}, {11, 320, 33}, {12, 320, 34}};
+constexpr uint16_t Wide = contract::ScreenWidth;
+const ImageSize start1Sizes[] = {
+    {start1::SlideImage, Wide, start1::SlideStep},
+    {start1::TopPanelImage, Wide, contract::ViewTop},
+    {start1::BottomPanelImage, Wide, contract::ScreenHeight - start1::BottomPanelY}};
 const ImageSize fightSizes[] = {
-    {9, 128, 16}, {10, 128, 16}, {11, 8, 6}, {12, 100, 12}, {18, 73, 22}};
-const ImageSize finaleSizes[] = {
-    {11, 60, 8}, {12, 162, 8}, {14, 320, 200}, {15, 8, 8}, {16, 60, 1}};
+    {fight::OpponentBarImage, 128, 16},
+    {fight::PlayerBarImage, 128, 16},
+    {fight::CellGapImage, 8, 6},
+    {fight::ClockDigitImage, fight::ClockDigits* fight::ClockDigitWidth, 12},
+    {fight::ClockFrameImage, 73, 22}};
+const ImageSize finaleSizes[] = {{fin::DigitImage, fin::DigitCells* fin::GlyphWidth, 8},
+                                 {fin::LetterImage, fin::LetterCells* fin::GlyphWidth, 8},
+                                 {fin::ResultsImage, contract::ScreenWidth, contract::ScreenHeight},
+                                 {fin::CursorImage, 8, 8},
+                                 {fin::ScoreImage, 60, 1}};
 
 template <size_t N> void sizeOf(const ImageSize (&table)[N], int n, uint16_t& w, uint16_t& h) {
     w = 8;
@@ -47,8 +63,14 @@ std::vector<uint8_t> fixtureScene(FixtureKind kind, const FixtureOptions& option
     bool background = kind == FixtureKind::Start1 || kind == FixtureKind::Fight;
     if (background)
         sw.background.assign(slf::BackgroundBytes, kind == FixtureKind::Fight ? 3 : 2);
-    int images = kind == FixtureKind::Fight ? 19 : kind == FixtureKind::Finale ? 17 : 13;
-    int sequences = kind == FixtureKind::Fight ? 14 : kind == FixtureKind::Start1 ? 8 : 4;
+    // start2.slf asks for no image; it gets as many as start1.slf.
+    int images = kind == FixtureKind::Fight    ? fight::ImagesNeeded
+                 : kind == FixtureKind::Finale ? fin::ImagesNeeded
+                                               : start1::ImagesNeeded;
+    int sequences = kind == FixtureKind::Fight    ? fight::SequencesNeeded
+                    : kind == FixtureKind::Start1 ? start1::SequencesNeeded
+                    : kind == FixtureKind::Finale ? fin::SequencesNeeded
+                                                  : contract::start2::SequencesNeeded;
     std::vector<uint32_t> offsets;
     for (int n = 0; n < images; ++n) {
         uint16_t w, h;
@@ -64,24 +86,24 @@ std::vector<uint8_t> fixtureScene(FixtureKind kind, const FixtureOptions& option
         std::vector<uint8_t> pixels(size_t(w) * h, uint8_t(10 + n));
         // Glyph strips show their cell number: colour 100 + cell, so a test can read them.
         int cellWidth = 0;
-        if (kind == FixtureKind::Fight && n == 12)
-            cellWidth = 10;
-        if (kind == FixtureKind::Finale && (n == 11 || n == 12))
-            cellWidth = 6;
+        if (kind == FixtureKind::Fight && n == fight::ClockDigitImage)
+            cellWidth = fight::ClockDigitWidth;
+        if (kind == FixtureKind::Finale && (n == fin::DigitImage || n == fin::LetterImage))
+            cellWidth = fin::GlyphWidth;
         if (cellWidth) {
             for (size_t i = 0; i < pixels.size(); ++i)
                 pixels[i] = uint8_t(100 + (i % w) / size_t(cellWidth));
         }
-        if (kind == FixtureKind::Finale && n == 16)
+        if (kind == FixtureKind::Finale && n == fin::ScoreImage)
             std::fill(pixels.begin(), pixels.end(), 0); // an empty high-score table
         offsets.push_back(addImage(sw, w, h, pixels.data()));
         addImageEntry(sw, offsets.back());
     }
     for (int s = 0; s < sequences; ++s) {
         int count = options.framesPerSequence;
-        if (kind == FixtureKind::Fight && s == 9)
+        if (kind == FixtureKind::Fight && s == fight::IdleSequence)
             count = options.fightIdleFrames;
-        if (kind == FixtureKind::Fight && s == 12)
+        if (kind == FixtureKind::Fight && s == fight::OpeningSequence)
             count = options.fightOpeningFrames;
         int first = -1;
         for (int f = 0; f < count; ++f) {
@@ -99,11 +121,11 @@ std::vector<uint8_t> fixtureScene(FixtureKind kind, const FixtureOptions& option
 }
 
 void writeFixtureFiles(const std::string& dir, const FixtureOptions& options) {
-    writeFile(dir + "/start1.slf", fixtureScene(FixtureKind::Start1, options));
-    writeFile(dir + "/start2.slf", fixtureScene(FixtureKind::Start2, options));
-    for (const char* name : {"drn.slf", "rck.slf", "brg.slf"})
+    writeFile(dir + "/" + start1::File, fixtureScene(FixtureKind::Start1, options));
+    writeFile(dir + "/" + contract::start2::File, fixtureScene(FixtureKind::Start2, options));
+    for (const char* name : fight::Files)
         writeFile(dir + "/" + name, fixtureScene(FixtureKind::Fight, options));
-    writeFile(dir + "/fin.slf", fixtureScene(FixtureKind::Finale, options));
+    writeFile(dir + "/" + fin::File, fixtureScene(FixtureKind::Finale, options));
 }
 
 void loadIntoGame(const std::vector<uint8_t>& bytes) {

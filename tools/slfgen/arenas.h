@@ -3,11 +3,12 @@
 #pragma once
 
 #include "canvas.h"
+#include "scene/scene_contract.h"
 
 namespace gen {
 
 constexpr int GroundY = 124;
-constexpr int ViewW = 320, ViewH = 133;
+constexpr int ViewW = contract::WorkWidth, ViewH = contract::WorkHeight;
 
 Canvas dunesArena();
 Canvas canyonArena();

@@ -1,6 +1,9 @@
 // builder.cpp — storing sprites and laying out the image table.
 #include "builder.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "palette.h"
 #include "scene/scene_format.h"
 
@@ -49,6 +52,14 @@ int frame(Builder& b, const std::vector<WriterPlacement>& items, int sound) {
 
 int sequence(Builder& b, int firstFrame, int count) {
     return addSequence(b.w, firstFrame, int16_t(count));
+}
+
+int expectSequence(int made, int number) {
+    if (made != number) {
+        std::fprintf(stderr, "slfgen: sequence %d was made as number %d\n", number, made);
+        std::exit(1);
+    }
+    return made;
 }
 
 std::vector<uint8_t> finishScene(Builder& b) {

@@ -10,9 +10,12 @@
 #include "fight_timing.h"
 #include "font.h"
 #include "hud.h"
+#include "scene/scene_contract.h"
 
 namespace gen {
 namespace {
+
+namespace fight = contract::fight;
 
 // Home places on guard, and the places of the close exchange (both 54 pixels apart, the
 // reach of a blow).
@@ -252,11 +255,11 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     beginScene(b, true);
     setBackground(b, opponent == 0 ? dunesArena() : opponent == 1 ? canyonArena() : bridgeArena());
     Ramp oppGem = opponent == 0 ? Orange : opponent == 1 ? Olive : Purple;
-    addNumbered(b, 9, energyBar(oppGem));
-    addNumbered(b, 10, energyBar(Blue));
-    addNumbered(b, 11, cellGap());
-    addNumbered(b, 12, clockDigits());
-    addNumbered(b, 18, clockFrame());
+    addNumbered(b, fight::OpponentBarImage, energyBar(oppGem));
+    addNumbered(b, fight::PlayerBarImage, energyBar(Blue));
+    addNumbered(b, fight::CellGapImage, cellGap());
+    addNumbered(b, fight::ClockDigitImage, clockDigits());
+    addNumbered(b, fight::ClockFrameImage, clockFrame());
 
     Stage st;
     Fighter opp = opponent == 0 ? Fighter::Daro : opponent == 1 ? Fighter::Rokka : Fighter::Briga;
@@ -273,13 +276,13 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     playBeats(st, punchCounter());               // 6
     playBeats(st, kickCounter());                // 7
     playBeats(st, special(t.special));           // 8
-    playBeats(st, idle(t.idle));                 // 9
-    playBeats(st, swing(true, t.swing));         // 10
-    playBeats(st, swing(false, t.swing));        // 11
-    playBeats(st, guard(t.guard, t.guardDrop));  // 12
+    expectSequence(playBeats(st, idle(t.idle)), fight::IdleSequence);
+    playBeats(st, swing(true, t.swing)); // 10
+    expectSequence(playBeats(st, swing(false, t.swing)), fight::LastMoveSequence);
+    expectSequence(playBeats(st, guard(t.guard, t.guardDrop)), fight::OpeningSequence);
     // the question sits top left, clear of the winner standing over the hero
     Sprite panel = addSprite(b, defeatPanel(), 62, 0);
-    playBeats(st, defeat(), {place(panel, 72, 3, 30)}, 9); // 13
+    expectSequence(playBeats(st, defeat(), {place(panel, 72, 3, 30)}, 9), fight::DefeatSequence);
     return finishScene(b);
 }
 

@@ -14,10 +14,13 @@
 #include "effects.h"
 #include "fighters.h"
 #include "font.h"
+#include "scene/scene_contract.h"
 #include "scene/scene_format.h"
 
 namespace gen {
 namespace {
+
+namespace fin = contract::fin;
 
 const uint8_t FieldBg = col(Steel, 2);
 const uint8_t FieldInk = col(Gold, 14);
@@ -27,12 +30,12 @@ const Ramp Ramps[3] = {Orange, Olive, Purple};
 
 // Cells 6 wide on the field colour: digits 0-9, or a blank then A-Z.
 Canvas glyphStrip(const std::string& chars) {
-    Canvas c(int(chars.size()) * 6, 9, FieldBg);
+    Canvas c(int(chars.size()) * fin::GlyphWidth, 9, FieldBg);
     for (size_t i = 0; i < chars.size(); ++i) {
         for (int y = 0; y < 7; ++y) {
             for (int x = 0; x < 5; ++x) {
                 if (glyphPixel(chars[i], x, y))
-                    c.set(int(i) * 6 + x, 1 + y, FieldInk);
+                    c.set(int(i) * fin::GlyphWidth + x, 1 + y, FieldInk);
             }
         }
     }
@@ -45,14 +48,19 @@ void fieldFrame(Canvas& c, int x, int y, int w, int h) {
     fillRect(c, x - 1, y + h, w + 2, 1, col(Gold, 10));
 }
 
+// A field frame around a two-digit field at (x, y).
+void twoDigitFrame(Canvas& c, int x, int y) {
+    fieldFrame(c, x - 1, y - 1, fin::DigitStep + fin::GlyphWidth + 2, 11);
+}
+
 Canvas resultsScreen() {
-    Canvas c = framedPanel(320, 200, Gold);
+    Canvas c = framedPanel(contract::ScreenWidth, contract::ScreenHeight, Gold);
     drawHeadlineCentred(c, 160, 9, "HALL OF CHAMPIONS", 2, {Gold, 6, 15}, Outline);
     drawTextCentred(c, 160, 29, "the fastest win against each master", col(Grey, 12), Outline);
     drawTextCentred(c, 160, 158, "new record: type your name, enter.  else any key", col(Gold, 12),
                     Outline);
-    for (int j = 0; j < 3; ++j) {
-        int X = 105 * j;
+    for (int j = 0; j < fin::ScoreRows; ++j) {
+        int X = fin::ColumnStep * j;
         // the column's board
         for (int y = 44; y < 157; ++y) {
             for (int x = X + 12; x < X + 99; ++x) {
@@ -84,8 +92,11 @@ Canvas resultsScreen() {
         }
         drawTextCentred(c, X + 55, 94, Names[j], col(Ramps[j], 14), Outline);
         // the name field: the game writes 12 cells from X + 19; two pixels spare on each side
-        fieldFrame(c, X + 17, 109, 76, 11);
-        fieldFrame(c, X + 29, 121, 45, 11);
+        fieldFrame(c, X + fin::NameX - 2, fin::NameY - 1, fin::NameLetters * fin::GlyphWidth + 4,
+                   11);
+        // the time field, minutes to seconds
+        fieldFrame(c, X + fin::MinutesX - 1, fin::TimeY - 1,
+                   fin::SecondsX - fin::MinutesX + fin::DigitStep + fin::GlyphWidth + 2, 11);
         // the colon between minutes and seconds
         c.set(X + 50, 124, FieldInk), c.set(X + 50, 128, FieldInk);
         c.set(X + 51, 124, FieldInk), c.set(X + 51, 128, FieldInk);
@@ -97,7 +108,7 @@ Canvas resultsScreen() {
             }
         }
         c.set(X + 22, 125, Outline), c.set(X + 22, 124, Outline), c.set(X + 23, 126, Outline);
-        fieldFrame(c, X + 28, 142, 15, 11);
+        twoDigitFrame(c, X + fin::DamageX, fin::DamageY);
         drawText(c, X + 47, 144, "lost", col(Grey, 12), Outline);
     }
     // this fight's result
@@ -106,29 +117,30 @@ Canvas resultsScreen() {
             c.set(x, y, (y == 168 || y == 193) ? col(Gold, 9) : shade({Red, 0, 4}, 0.6, x, y));
     }
     drawText(c, 26, 181, "this fight", col(Gold, 14), Outline);
-    fieldFrame(c, 121, 179, 15, 11);
+    twoDigitFrame(c, fin::FightMinutesX, fin::FightY);
     drawText(c, 139, 181, "min", col(Grey, 12), Outline);
-    fieldFrame(c, 163, 179, 15, 11);
+    twoDigitFrame(c, fin::FightSecondsX, fin::FightY);
     drawText(c, 181, 181, "sec", col(Grey, 12), Outline);
-    fieldFrame(c, 226, 179, 15, 11);
+    twoDigitFrame(c, fin::FightDamageX, fin::FightY);
     drawText(c, 244, 181, "cells lost", col(Grey, 12), Outline);
     return c;
 }
 
 // The default table: names and times a good player can beat.
 Canvas scoreCarrier() {
-    Canvas c(51, 1, 0);
+    Canvas c(fin::ScoreTableBytes, 1, 0);
     struct Row {
         const char* name;
         int16_t seconds, damage;
     };
-    const Row rows[3] = {{"TAMSIN", 150, 20}, {"KESTREL", 180, 18}, {"OLD ODO", 210, 16}};
-    for (int j = 0; j < 3; ++j) {
-        uint8_t* p = c.px.data() + 17 * j;
-        std::memset(p, 0, 17);
+    const Row rows[fin::ScoreRows] = {
+        {"TAMSIN", 150, 20}, {"KESTREL", 180, 18}, {"OLD ODO", 210, 16}};
+    for (int j = 0; j < fin::ScoreRows; ++j) {
+        uint8_t* p = c.px.data() + fin::ScoreEntryBytes * j;
+        std::memset(p, 0, fin::ScoreEntryBytes);
         std::memcpy(p, rows[j].name, std::strlen(rows[j].name));
-        slf::write16(p + 13, uint16_t(rows[j].seconds));
-        slf::write16(p + 15, uint16_t(rows[j].damage));
+        slf::write16(p + fin::ScoreSecondsAt, uint16_t(rows[j].seconds));
+        slf::write16(p + fin::ScoreDamageAt, uint16_t(rows[j].damage));
     }
     return c;
 }
@@ -149,14 +161,14 @@ Canvas closingBoard(int j) {
 std::vector<uint8_t> buildFinaleScene() {
     Builder b;
     beginScene(b, false);
-    addNumbered(b, 11, glyphStrip("0123456789"));
-    addNumbered(b, 12, glyphStrip(" ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-    addNumbered(b, 14, resultsScreen());
+    addNumbered(b, fin::DigitImage, glyphStrip("0123456789"));
+    addNumbered(b, fin::LetterImage, glyphStrip(" ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    addNumbered(b, fin::ResultsImage, resultsScreen());
     Canvas cursor(5, 9, FieldBg);
     fillRect(cursor, 0, 0, 5, 8, col(Gold, 12));
     fillRect(cursor, 0, 8, 5, 1, col(Gold, 6));
-    addNumbered(b, 15, cursor);
-    addNumbered(b, 16, scoreCarrier());
+    addNumbered(b, fin::CursorImage, cursor);
+    addNumbered(b, fin::ScoreImage, scoreCarrier());
 
     // Sequence 0: victory. The hero stands right of centre, the word beside his raised fist.
     const int HeroX = 236, WordX = 112;
@@ -197,7 +209,7 @@ std::vector<uint8_t> buildFinaleScene() {
             items.push_back(place(glint, gx[k % 8], 28 + (k * 7) % 26, 11));
             add(items, k % 6 == 0 ? 11 : 0);
         }
-        sequence(b, f0, n);
+        expectSequence(sequence(b, f0, n), fin::FinaleSequence);
     }
     // Sequences 1-3: the table dims, the master concedes, and the question.
     Canvas dim(160, 67, 0);
@@ -235,7 +247,7 @@ std::vector<uint8_t> buildFinaleScene() {
                 f0 = fr;
             ++n;
         }
-        sequence(b, f0, n);
+        expectSequence(sequence(b, f0, n), fin::AgainSequences[j]);
     }
     return finishScene(b);
 }

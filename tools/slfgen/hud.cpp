@@ -3,6 +3,7 @@
 #include "hud.h"
 
 #include "font.h"
+#include "scene/scene_contract.h"
 
 namespace gen {
 namespace {
@@ -39,11 +40,14 @@ void socket(Canvas& c, int x, int y) {
 } // namespace
 
 Canvas energyBar(Ramp r) {
-    // cells at 8-pixel steps, rows 14 apart; a thin rail between and below the rows
-    Canvas c(16 * CellW + 4, 28, 0);
+    // cells at 8-pixel steps, rows 14 apart (a gap's height and the game's row gap); a thin
+    // rail between and below the rows
+    const int cells = contract::fight::EnergyRowCells,
+              pitch = CellH + contract::fight::EnergyRowGap;
+    Canvas c(cells * CellW + 4, 28, 0);
     for (int row = 0; row < 2; ++row) {
-        for (int i = 0; i < 16; ++i)
-            gem(c, i * CellW, row * 14, r);
+        for (int i = 0; i < cells; ++i)
+            gem(c, i * CellW, row * pitch, r);
     }
     for (int x = 0; x < c.w; ++x) {
         c.set(x, 11, col(Steel, 3));
@@ -52,7 +56,7 @@ Canvas energyBar(Ramp r) {
         c.set(x, 26, col(r, (x / 4) % 2 ? 6 : 8));
     }
     // an end cap on the far side from the screen edge
-    int capX = 16 * CellW;
+    int capX = cells * CellW;
     for (int j = 0; j < 27; ++j) {
         for (int i = 0; i < 3; ++i)
             c.set(capX + i, j, col(Gold, i == 0 ? 12 : 7 - j / 6));
@@ -67,16 +71,17 @@ Canvas cellGap() {
 }
 
 Canvas clockDigits() {
-    Canvas c(100, 18, 0);
+    const int w = contract::fight::ClockDigitWidth;
+    Canvas c(contract::fight::ClockDigits * w, 18, 0);
     Material m{Gold, 4, 15};
-    for (int d = 0; d < 10; ++d) {
+    for (int d = 0; d < contract::fight::ClockDigits; ++d) {
         char ch = char('0' + d);
         for (int gy = 0; gy < 7; ++gy) {
             for (int gx = 0; gx < 5; ++gx) {
                 if (glyphPixel(ch, gx, gy)) {
                     for (int sy = 0; sy < 2; ++sy) {
                         for (int sx = 0; sx < 2; ++sx) {
-                            int x = d * 10 + gx * 2 + sx, y = 2 + gy * 2 + sy;
+                            int x = d * w + gx * 2 + sx, y = 2 + gy * 2 + sy;
                             double t = 1.0 - double(gy * 2 + sy) / 14.0;
                             c.set(x, y, shade(m, t + (sy == 0 ? 0.15 : 0), x, y));
                         }
@@ -86,7 +91,7 @@ Canvas clockDigits() {
         }
         // a dark drop shadow under each stroke
         for (int y = 17; y >= 1; --y) {
-            for (int x = d * 10 + 9; x > d * 10; --x) {
+            for (int x = d * w + w - 1; x > d * w; --x) {
                 if (c.get(x, y) == 0 && c.get(x - 1, y - 1) && c.get(x - 1, y - 1) != col(Wood, 1))
                     c.set(x, y, col(Wood, 1));
             }

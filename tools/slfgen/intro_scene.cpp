@@ -10,6 +10,7 @@
 #include "effects.h"
 #include "fighters.h"
 #include "font.h"
+#include "scene/scene_contract.h"
 
 namespace gen {
 namespace {
@@ -124,7 +125,7 @@ std::vector<uint8_t> buildIntroScene() {
         }
         for (int k = 0; k < 18; ++k)
             add(base, 0);
-        sequence(b, f0, n);
+        expectSequence(sequence(b, f0, n), contract::start2::IntroSequences[i]);
     };
     intro(0); // 0
     // Sequence 1: "FIGHT!" slams in, then the view goes dark for the arena.
@@ -152,7 +153,7 @@ std::vector<uint8_t> buildIntroScene() {
         frame(b, {place(black, 0, 0, 1, 160), place(fight, 160, 66, 10)});
         frame(b, {place(black, 0, 0, 1, 160)});
         n += 2;
-        sequence(b, f0, n);
+        expectSequence(sequence(b, f0, n), contract::start2::FightCallSequence);
     }
     intro(1); // 2
     intro(2); // 3

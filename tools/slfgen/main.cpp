@@ -1,4 +1,6 @@
-// main.cpp — slfgen: draws the game's six scene files into the given folder.
+// main.cpp — slfgen: draws the game's six scene files into the given folder, with the note that
+// says fin.slf's table is this build's default (game/table_note.h), so `slftool install` can
+// tell the build's own table from records a player saved.
 // Usage: slfgen OUTDIR; for the artist: slfgen --poses DIR (pose sheet and results screen),
 // slfgen --render FILE SEQ DIR (the steps of a sequence as PNGs).
 #include <cstdio>
@@ -9,8 +11,10 @@
 
 #include "fight_scene.h"
 #include "finale_scene.h"
+#include "game/table_note.h"
 #include "intro_scene.h"
 #include "preview.h"
+#include "scene/scene_contract.h"
 #include "title_scene.h"
 
 namespace {
@@ -45,16 +49,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dir = argv[1];
-    const char* fights[3] = {"drn.slf", "rck.slf", "brg.slf"};
+    const char* const* fights = contract::fight::Files;
     for (int i = 0; i < 3; ++i) {
         if (!writeFile(dir + "/" + fights[i], gen::buildFightScene(i))) {
             std::fprintf(stderr, "slfgen: cannot write %s/%s\n", dir.c_str(), fights[i]);
             return 1;
         }
     }
-    if (!writeFile(dir + "/start1.slf", gen::buildTitleScene()) ||
-        !writeFile(dir + "/start2.slf", gen::buildIntroScene()) ||
-        !writeFile(dir + "/fin.slf", gen::buildFinaleScene())) {
+    std::vector<uint8_t> fin = gen::buildFinaleScene();
+    TableNote note{};
+    if (!makeTableNote(fin.data(), uint32_t(fin.size()), note)) {
+        std::fprintf(stderr, "slfgen: fin.slf has no high-score table the game can save into\n");
+        return 1;
+    }
+    std::vector<uint8_t> noteBytes(TableNoteBytes);
+    writeTableNote(note, noteBytes.data());
+    if (!writeFile(dir + "/" + contract::start1::File, gen::buildTitleScene()) ||
+        !writeFile(dir + "/" + contract::start2::File, gen::buildIntroScene()) ||
+        !writeFile(dir + "/" + contract::fin::File, fin) ||
+        !writeFile(dir + "/.fin.slf.default-table", noteBytes)) {
         std::fprintf(stderr, "slfgen: cannot write into %s\n", dir.c_str());
         return 1;
     }

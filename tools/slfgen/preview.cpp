@@ -36,6 +36,7 @@ void writePoseSheet(const char* dir) {
 
 #include "finale_scene.h"
 #include "scene/scene.h"
+#include "scene/scene_contract.h"
 
 namespace gen {
 namespace {
@@ -55,43 +56,49 @@ void writeResultsPreview(const char* dir) {
     std::unique_ptr<Scene> scene(new Scene());
     std::memcpy(area.get(), bytes.data(), bytes.size());
     resolveScene(*scene, area.get(), uint32_t(bytes.size()));
-    Image results = sceneImage(*scene, 14);
-    Canvas screen(320, 200, 0);
+    namespace fin = contract::fin;
+    const int screenW = contract::ScreenWidth, screenH = contract::ScreenHeight;
+    Image results = sceneImage(*scene, fin::ResultsImage);
+    Canvas screen(screenW, screenH, 0);
     for (int y = 0; y < results.height(); ++y) {
-        for (int x = 0; x < 320; ++x)
-            screen.set(x, y, results.pixels()[y * 320 + x]);
+        for (int x = 0; x < screenW; ++x)
+            screen.set(x, y, results.pixels()[y * screenW + x]);
     }
-    const uint8_t* table = sceneImage(*scene, 16).pixels();
+    const uint8_t* table = sceneImage(*scene, fin::ScoreImage).pixels();
+    const int glyph = fin::GlyphWidth;
     auto two = [&](int v, int x, int y) {
-        cellTo(screen, sceneImage(*scene, 11), x, y, (v / 10) % 10, 6);
-        cellTo(screen, sceneImage(*scene, 11), x + 7, y, v % 10, 6);
+        cellTo(screen, sceneImage(*scene, fin::DigitImage), x, y, (v / 10) % 10, glyph);
+        cellTo(screen, sceneImage(*scene, fin::DigitImage), x + fin::DigitStep, y, v % 10, glyph);
     };
-    for (int j = 0; j < 3; ++j) {
-        const uint8_t* row = table + 17 * j;
-        for (int i = 0; i < 12 && row[i]; ++i) {
+    for (int j = 0; j < fin::ScoreRows; ++j) {
+        const uint8_t* row = table + fin::ScoreEntryBytes * j;
+        int column = fin::ColumnStep * j;
+        for (int i = 0; i < fin::NameLetters && row[i]; ++i) {
             char ch = char(row[i]);
             int cell = (ch >= 'A' && ch <= 'Z') ? ch - 64 : 0;
-            cellTo(screen, sceneImage(*scene, 12), 19 + 105 * j + 6 * i, 110, cell, 6);
+            cellTo(screen, sceneImage(*scene, fin::LetterImage), column + fin::NameX + glyph * i,
+                   fin::NameY, cell, glyph);
         }
-        int s = row[13] | row[14] << 8, d = row[15] | row[16] << 8;
-        two(s / 60, 30 + 105 * j, 122);
-        two(s % 60, 60 + 105 * j, 122);
-        two(d, 29 + 105 * j, 143);
+        int s = slf::read16(row + fin::ScoreSecondsAt), d = slf::read16(row + fin::ScoreDamageAt);
+        two(s / 60, column + fin::MinutesX, fin::TimeY);
+        two(s % 60, column + fin::SecondsX, fin::TimeY);
+        two(d, column + fin::DamageX, fin::DamageY);
     }
-    two(1, 122, 180);
-    two(23, 164, 180);
-    two(6, 227, 180);
-    Image cursor = sceneImage(*scene, 15);
-    cellTo(screen, cursor, 21 + 105, 130 - 20, 0, cursor.width());
+    two(1, fin::FightMinutesX, fin::FightY);
+    two(23, fin::FightSecondsX, fin::FightY);
+    two(6, fin::FightDamageX, fin::FightY);
+    Image cursor = sceneImage(*scene, fin::CursorImage);
+    cellTo(screen, cursor, fin::ColumnStep + fin::NameX + fin::CursorDx, fin::NameY, 0,
+           cursor.width());
     uint8_t pal8[768];
     capture::palette6To8(scene->palette, pal8);
     std::string path = std::string(dir) + "/results.png";
-    capture::writeIndexedPng(path.c_str(), 320, 200, screen.px.data(), pal8);
+    capture::writeIndexedPng(path.c_str(), screenW, screenH, screen.px.data(), pal8);
 }
 
 } // namespace gen
 
-#include "scene/sequence_player.h"
+#include "scene/sequence_steps.h"
 
 namespace gen {
 
@@ -100,21 +107,16 @@ bool renderSequence(const char* file, int number, const char* dir) {
     std::unique_ptr<Scene> scene(new Scene());
     if (readScene(*scene, area.get(), file).result != LoadResult::Ok)
         return false;
-    if (!scene->backgroundLength)
-        std::memset(scene->background, 0, slf::BackgroundBytes);
-    std::unique_ptr<uint8_t[]> work(new uint8_t[slf::BackgroundBytes]());
-    SequencePlayer player{};
-    player.workBuffer = work.get();
-    stopAllSequences(player, *scene);
-    startSequence(player, *scene, int16_t(number), 0, 0, 0);
+    SequenceSteps steps;
+    startSteps(steps, *scene, int16_t(number), 0, 0);
     uint8_t pal8[768];
     capture::palette6To8(scene->palette, pal8);
-    for (int step = 0; number < scene->sequenceCount && scene->currentFrame[number] != -1; ++step) {
-        stepSequences(player, *scene);
+    for (int step = 0; !stepsDone(steps); ++step) {
+        takeStep(steps);
         char name[64];
         std::snprintf(name, sizeof name, "/step-%04d.png", step);
         std::string path = std::string(dir) + name;
-        capture::writeIndexedPng(path.c_str(), 320, 133, work.get(), pal8);
+        capture::writeIndexedPng(path.c_str(), 320, 133, steps.work.get(), pal8);
     }
     return true;
 }

@@ -12,15 +12,18 @@
 #include "effects.h"
 #include "fighters.h"
 #include "font.h"
+#include "scene/scene_contract.h"
 
 namespace gen {
 namespace {
 
+namespace start1 = contract::start1;
+
 // Image 0: a band of carved stone, ten rows, that tiles down the screen.
 Canvas slideBand() {
-    Canvas c(320, 10, 0);
-    for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 320; ++x) {
+    Canvas c(contract::ScreenWidth, start1::SlideStep, 0);
+    for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
             double t = 0.3 + 0.25 * fbm(x * 0.1, y * 0.3, 61, 2) - y * 0.02;
             uint8_t v = shade({Steel, 0, 7}, t, x, y);
             if (y == 0)
@@ -109,14 +112,16 @@ Canvas titleBackground() {
     return c;
 }
 
+// The panels fill the screen above and below the view.
 Canvas topPanel() {
-    Canvas c = framedPanel(320, 33, Gold);
+    Canvas c = framedPanel(contract::ScreenWidth, contract::ViewTop, Gold);
     drawHeadlineCentred(c, 160, 6, "SHIFTFIGHT", 2, {Gold, 6, 15}, Outline);
     return c;
 }
 
 Canvas bottomPanel() {
-    Canvas c = framedPanel(320, 34, Gold);
+    Canvas c =
+        framedPanel(contract::ScreenWidth, contract::ScreenHeight - start1::BottomPanelY, Gold);
     drawTextCentred(c, 160, 7, "three duels . two shift keys . one hero", col(Gold, 13), Outline);
     // The panel stays up from the opening to the fight, under screens with other keys: each
     // screen says its own keys in the view.
@@ -212,9 +217,9 @@ std::vector<uint8_t> buildTitleScene() {
     beginScene(b, true);
     Canvas bg = titleBackground();
     setBackground(b, bg);
-    addNumbered(b, 0, slideBand());
-    addNumbered(b, 11, topPanel());
-    addNumbered(b, 12, bottomPanel());
+    addNumbered(b, start1::SlideImage, slideBand());
+    addNumbered(b, start1::TopPanelImage, topPanel());
+    addNumbered(b, start1::BottomPanelImage, bottomPanel());
 
     Canvas logoPic = logo();
     Sprite lg = addSprite(b, logoPic, logoPic.w / 2, 0);
@@ -253,7 +258,7 @@ std::vector<uint8_t> buildTitleScene() {
         frame(b, {settled, place(subtitle, 160, 52, 5)});
         ++count;
     }
-    sequence(b, first, count); // 0
+    expectSequence(sequence(b, first, count), start1::OpeningSequence);
 
     // The fighters who stand beside the menu, one for each entry.
     Sprite figures[4];
@@ -289,7 +294,7 @@ std::vector<uint8_t> buildTitleScene() {
                 f0 = fr;
             ++n;
         }
-        sequence(b, f0, n);
+        expectSequence(sequence(b, f0, n), start1::MenuSequences[entry]);
     };
     menuSeq(2); // 1
     menuSeq(1); // 2
@@ -297,22 +302,23 @@ std::vector<uint8_t> buildTitleScene() {
     // Sequence 3: the menu board rises into place; its last picture becomes the menu's ground.
     {
         int f0 = -1, n = 0;
-        const int ys[] = {133, 116, 96, 78, 64, 56, MenuY, MenuY - 1, MenuY};
+        const int ys[] = {ViewH, 116, 96, 78, 64, 56, MenuY, MenuY - 1, MenuY};
         for (int y : ys) {
             int fr = frame(b, {place(boardS, MenuX, y, 5)}, y == MenuY && n == 6 ? 12 : 0);
             if (f0 < 0)
                 f0 = fr;
             ++n;
         }
-        sequence(b, f0, n);
+        expectSequence(sequence(b, f0, n), start1::MenuBoardSequence);
     }
     // Sequence 4: the story board, one frame, placed at the top; the game moves it up.
-    sequence(b, frame(b, {place(storyS, 160, 0, 5)}), 1);
+    expectSequence(sequence(b, frame(b, {place(storyS, 160, 0, 5)}), 1), start1::ScrollSequence);
     menuSeq(0); // 5
     menuSeq(3); // 6
     // Sequence 7: how to play.
     Sprite howS = addSprite(b, howToPlay());
-    sequence(b, frame(b, {place(howS, 10, 3, 20)}, 8), 1);
+    expectSequence(sequence(b, frame(b, {place(howS, 10, 3, 20)}, 8), 1),
+                   start1::InformationSequence);
     return finishScene(b);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "scene/scene_check.h"
+#include "scene/scene_contract.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/game_needs.h"
 #include "tools/slftool/scene_file.h"
@@ -22,8 +23,8 @@ void printProblem(void* context, const char* problem) {
 
 // Compares the palette with start1.slf's beside it; returns the number of problems.
 int checkPalette(const std::string& path, const Scene& scene) {
-    std::string start1 = dirName(path) + "/start1.slf";
-    if (baseName(path) == "start1.slf")
+    std::string start1 = dirName(path) + "/" + contract::start1::File;
+    if (baseName(path) == contract::start1::File)
         return 0;
     auto reference = openScene(start1);
     if (reference->read == ReadStatus::Missing)
@@ -49,11 +50,7 @@ int checkPalette(const std::string& path, const Scene& scene) {
 
 } // namespace
 
-int cmdCheck(int argc, char** argv) {
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: slftool check FILE.slf\n");
-        return 2;
-    }
+int cmdCheck(int /*argc*/, char** argv) {
     std::string path = argv[0];
     auto file = openScene(path);
     if (file->read != ReadStatus::Ok && file->read != ReadStatus::TooLarge)

@@ -54,11 +54,7 @@ void printContents(const Scene& s) {
 
 } // namespace
 
-int cmdInfo(int argc, char** argv) {
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: slftool info FILE.slf\n");
-        return 2;
-    }
+int cmdInfo(int /*argc*/, char** argv) {
     auto file = openScene(argv[0]);
     if (file->read != ReadStatus::Ok)
         return reportRefusal(*file);

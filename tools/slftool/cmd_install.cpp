@@ -4,17 +4,25 @@
 // The high-score table lives in the first 51 pixel bytes of fin.slf's image 16, and the game saves
 // it into the installed file. A build's fin.slf carries its default table; when the installed
 // table differs from the default it was installed with, the player has saved records, and the new
-// fin.slf is written with the installed table in it. That default is noted beside the installed
-// files (.fin.slf.default-table), and the note only ever holds a build's default: installing from
-// a folder that holds saved scores (the installed folder itself, or a backup of it) notes that
-// folder's own default, never its records.
+// fin.slf is written with the installed table in it.
 //
-// Everything is decided before anything is written: the six new files are read once each, and the
-// installed fin.slf is read once under its lock (a game saving meanwhile waits). Only "no such
-// file" means nothing is installed; an installed fin.slf that cannot be read stops the install. An
-// installed fin.slf that the game would refuse is kept beside the new one, as fin.slf.old or the
-// next free fin.slf.old.N, and a table still readable in it is carried over. Every file is
-// written whole under a temporary name first and then renamed into place.
+// Which table is a build's default is never guessed from a fin.slf, which may hold a player's
+// records (the game saves into the fin.slf of whatever folder it runs in). It is read from the
+// note beside the files (.fin.slf.default-table, game/table_note.h): slfgen writes one beside the
+// files it draws, and install writes one beside the files it installs, so a build's folder, the
+// installed folder and a backup of it with its note all say which default their fin.slf came
+// with. A note counts only beside the fin.slf of its own build. A folder without one (a backup of
+// the scene files only) gives no default: its table comes in as it is, no note is written, and
+// the next install from a build keeps that table as saved records unless it is that build's
+// default. So the note only ever holds a table a build made, never a player's.
+//
+// Everything is decided before anything is written: the six new files and each note are read
+// once, and the installed fin.slf is read once, through the very descriptor that holds its lock (a
+// game saving meanwhile waits). Only "no such file" means nothing is installed; an installed
+// fin.slf that cannot be read stops the install. An installed fin.slf that the game would refuse
+// is kept beside the new one, as fin.slf.old or the next free fin.slf.old.N, and a table still
+// readable in it is carried over. Every file is written whole under a temporary name first and
+// then renamed into place.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,17 +35,20 @@
 #include <string>
 
 #include "game/score_carrier.h"
+#include "game/table_note.h"
 #include "scene/scene_check.h"
+#include "scene/scene_contract.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/scene_file.h"
 
 namespace {
 
-constexpr uint32_t TableBytes = 51;
-constexpr int FinIndex = 5;
+namespace fin = contract::fin;
+
+constexpr uint32_t TableBytes = fin::ScoreTableBytes;
+constexpr int FinIndex = contract::FinIndex;
 const char* const DefaultTableName = ".fin.slf.default-table";
-const char* const SceneNames[6] = {"start1.slf", "start2.slf", "drn.slf",
-                                   "rck.slf",    "brg.slf",    "fin.slf"};
+const auto& SceneNames = contract::SceneFiles;
 
 using Table = std::vector<uint8_t>;
 
@@ -55,19 +66,20 @@ Table tableOf(const SceneFile& file) {
 // not negative and 0 to 32 cells lost. Garbage from a damaged file is none of that.
 bool looksLikeATable(const uint8_t* t) {
     bool any = false;
-    for (int row = 0; row < 3; ++row) {
-        const uint8_t* r = t + row * 17;
+    for (int row = 0; row < fin::ScoreRows; ++row) {
+        const uint8_t* r = t + row * fin::ScoreEntryBytes;
         int end = 0;
-        while (end < 13 && r[end] != 0)
+        while (end < fin::ScoreNameBytes && r[end] != 0)
             ++end;
-        if (end == 13)
+        if (end == fin::ScoreNameBytes)
             return false;
         for (int i = 0; i < end; ++i) {
             if (!(r[i] == ' ' || (r[i] >= 'A' && r[i] <= 'Z') || (r[i] >= 'a' && r[i] <= 'z')))
                 return false;
         }
-        int16_t seconds = slf::readS16(r + 13), damage = slf::readS16(r + 15);
-        if (seconds < 0 || damage < 0 || damage > 32)
+        int16_t seconds = slf::readS16(r + fin::ScoreSecondsAt);
+        int16_t damage = slf::readS16(r + fin::ScoreDamageAt);
+        if (seconds < 0 || damage < 0 || damage > contract::fight::EnergyCells)
             return false;
         any = any || seconds > 0;
     }
@@ -80,8 +92,9 @@ Table tableInRefused(const std::vector<uint8_t>& bytes, uint32_t freshTable) {
     uint64_t places[2] = {0, freshTable};
     if (bytes.size() >= slf::HeaderBytes) {
         SceneLayout l = sceneLayout(bytes.data());
-        uint64_t entry = l.imageTable + 16 * slf::ImageEntryBytes;
-        if (l.imageRecords > 16 && entry + slf::ImageEntryBytes <= bytes.size()) {
+        uint64_t entry = l.imageTable + fin::ScoreImage * slf::ImageEntryBytes;
+        if (l.imageRecords > uint32_t(fin::ScoreImage) &&
+            entry + slf::ImageEntryBytes <= bytes.size()) {
             places[0] = l.data + slf::read32(bytes.data() + entry + slf::ImageEntryImage) +
                         slf::ImageHeaderBytes;
         }
@@ -93,33 +106,25 @@ Table tableInRefused(const std::vector<uint8_t>& bytes, uint32_t freshTable) {
     return {};
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+// The note in the folder, read once. False when there is none, or only an older bare table,
+// which may have been a player's.
+bool readNote(const std::string& dir, TableNote& note) {
+    std::vector<uint8_t> bytes;
+    return readRegularFile(dir + "/" + DefaultTableName, TableNoteBytes, bytes) == ReadStatus::Ok &&
+           readTableNote(bytes.data(), uint32_t(bytes.size()), note);
 }
 
-// A 51-byte note, or an empty table when there is none.
-Table readNote(const std::string& dir) {
-    Table t;
-    if (readRegularFile(dir + "/" + DefaultTableName, TableBytes, t) != ReadStatus::Ok ||
-        t.size() != TableBytes)
+// The default the note holds for this fin.slf, or an empty table when the note is of another
+// build (or there is none).
+Table defaultFor(bool noted, const TableNote& note, const std::vector<uint8_t>& fin) {
+    if (!noted || !noteIsOf(note, fin.data(), uint32_t(fin.size())))
         return {};
-    return t;
-}
-
-// Everything but the table the same: the same build's fin.slf.
-bool sameBuild(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint32_t table) {
-    if (a.size() != b.size() || a.size() < table + TableBytes)
-        return false;
-    return std::memcmp(a.data(), b.data(), table) == 0 &&
-           std::memcmp(a.data() + table + TableBytes, b.data() + table + TableBytes,
-                       a.size() - table - TableBytes) == 0;
+    return Table(note.table, note.table + TableBytes);
 }
 
 struct Plan {
     std::vector<uint8_t> files[6];
-    Table buildDefault; // what the note will say
+    Table buildDefault; // what the note will say; empty: no build's default is known, no note
     std::string aside;  // where a refused fin.slf goes, or ""
     std::string message;
 };
@@ -154,11 +159,7 @@ bool keepAside(const std::string& installed, std::string& aside, const std::stri
 
 } // namespace
 
-int cmdInstall(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: slftool install SRC_DATA_DIR DEST_DIR\n");
-        return 2;
-    }
+int cmdInstall(int /*argc*/, char** argv) {
     std::string source = argv[0], dest = argv[1];
     // Every new file must load before anything is touched.
     std::unique_ptr<SceneFile> fresh[6];
@@ -177,15 +178,16 @@ int cmdInstall(int argc, char** argv) {
     Plan plan;
     for (int i = 0; i < 6; ++i)
         plan.files[i] = fresh[i]->bytes;
-    Table newDefault(newFin.bytes.begin() + carrier.table,
-                     newFin.bytes.begin() + carrier.table + TableBytes);
+    // The table the new fin.slf holds: its build's default, or a player's.
+    Table newTable(newFin.bytes.begin() + carrier.table,
+                   newFin.bytes.begin() + carrier.table + TableBytes);
 
     struct stat destStat;
     if (::stat(dest.c_str(), &destStat) == 0 && !S_ISDIR(destStat.st_mode))
         return fail(dest + " is not a folder");
 
     // The installed fin.slf, read once, under the lock a saving game takes.
-    std::string installedPath = dest + "/fin.slf";
+    std::string installedPath = dest + "/" + fin::File;
     int lockFd = ::open(installedPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (lockFd < 0 && errno != ENOENT)
         return fail(installedPath + " cannot be read: " + std::strerror(errno));
@@ -205,23 +207,20 @@ int cmdInstall(int argc, char** argv) {
     int error = 0;
     ReadStatus installed = ReadStatus::Missing;
     if (lockFd >= 0)
-        installed = readRegularFile(installedPath, slf::SceneAreaBytes, installedBytes, &error);
+        installed = readOpenFile(lockFd, slf::SceneAreaBytes, installedBytes, &error);
     if (installed == ReadStatus::Unreadable || installed == ReadStatus::NotAFile)
         return fail(installedPath + " is " + readStatusText(installed, error));
 
-    // The build's default for the note: a folder of installed files says what its own was.
-    Table sourceNote = readNote(source);
-    Table destNote = readNote(dest);
-    if (!sourceNote.empty()) {
-        plan.buildDefault = sourceNote;
-    } else if (!destNote.empty() && installed == ReadStatus::Ok &&
-               sameBuild(newFin.bytes, installedBytes, carrier.table)) {
-        plan.buildDefault = destNote; // a copy of the installed build, without its note
-    } else if (sameFile(source, dest)) {
-        plan.buildDefault = destNote.empty() ? newDefault : destNote;
-    } else {
-        plan.buildDefault = newDefault;
-    }
+    // The build's default for the note: the source's note, when it is of the new fin.slf (a
+    // build's folder, or installed files with their note), or else the installed note, when the
+    // new fin.slf is the installed build (a backup of the installed files without its note).
+    // Otherwise none is known: the source's table may be a player's.
+    TableNote sourceNote{}, destNote{};
+    bool sourceNoted = readNote(source, sourceNote);
+    bool destNoted = readNote(dest, destNote);
+    plan.buildDefault = defaultFor(sourceNoted, sourceNote, newFin.bytes);
+    if (plan.buildDefault.empty())
+        plan.buildDefault = defaultFor(destNoted, destNote, newFin.bytes);
 
     Table saved;
     if (installed == ReadStatus::Ok) {
@@ -239,13 +238,26 @@ int cmdInstall(int argc, char** argv) {
     } else if (installed == ReadStatus::TooLarge) {
         plan.aside = freeAsideName(dest);
     }
-    // The default the installed file came with; without a note, the new build's stands for it.
-    const Table& installedDefault = destNote.empty() ? newDefault : destNote;
-    if (!saved.empty() && saved != installedDefault && saved != newDefault) {
+    // The installed table is a player's unless it is a default known for it: the one its note
+    // gives for the installed fin.slf, or the new build's. With neither known it is kept.
+    Table installedDefault =
+        installed == ReadStatus::Ok ? defaultFor(destNoted, destNote, installedBytes) : Table();
+    bool isDefault = !saved.empty() && ((!installedDefault.empty() && saved == installedDefault) ||
+                                        (!plan.buildDefault.empty() && saved == plan.buildDefault));
+    if (!saved.empty() && !isDefault && saved != newTable) {
         std::memcpy(plan.files[FinIndex].data() + carrier.table, saved.data(), TableBytes);
         plan.message = "fin.slf: carried the saved high-score table over";
-    } else if (!saved.empty()) {
+    } else if (isDefault) {
         plan.message = "fin.slf: the installed high-score table is the default one";
+    }
+    std::vector<uint8_t> note;
+    if (!plan.buildDefault.empty()) {
+        TableNote made{};
+        const std::vector<uint8_t>& fin = plan.files[FinIndex];
+        if (!makeTableNote(fin.data(), uint32_t(fin.size()), plan.buildDefault.data(), made))
+            return fail(source + "/fin.slf cannot keep high scores");
+        note.resize(TableNoteBytes);
+        writeTableNote(made, note.data());
     }
 
     // Now write: every file whole beside its place, then each renamed into place.
@@ -260,9 +272,11 @@ int cmdInstall(int argc, char** argv) {
                 std::remove(t.c_str());
         }
     };
-    for (int i = 0; i < 7; ++i) {
+    // The note last, and only when a build's default is known.
+    int written = note.empty() ? 6 : 7;
+    for (int i = 0; i < written; ++i) {
         std::string to = dest + "/" + (i < 6 ? SceneNames[i] : DefaultTableName);
-        temporary[i] = writeBytesBeside(to, i < 6 ? plan.files[i] : plan.buildDefault);
+        temporary[i] = writeBytesBeside(to, i < 6 ? plan.files[i] : note);
         if (temporary[i].empty()) {
             std::string why = std::strerror(errno);
             removeTemporaries();
@@ -275,7 +289,7 @@ int cmdInstall(int argc, char** argv) {
         return fail(installedPath +
                     " would be refused by the game and cannot be kept aside: " + why);
     }
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < written; ++i) {
         std::string to = dest + "/" + (i < 6 ? SceneNames[i] : DefaultTableName);
         if (std::rename(temporary[i].c_str(), to.c_str()) != 0) {
             std::fprintf(stderr, "slftool: cannot write %s: %s\n", to.c_str(),
@@ -284,6 +298,14 @@ int cmdInstall(int argc, char** argv) {
             return 1;
         }
         temporary[i].clear();
+    }
+    if (note.empty()) {
+        // An earlier note is of another build and would not count; it goes all the same, so the
+        // folder says plainly that no default is known.
+        std::remove((dest + "/" + DefaultTableName).c_str());
+        std::printf("fin.slf: %s has no note of its build's default high-score table, so none is "
+                    "noted; the next install keeps the table as saved scores\n",
+                    source.c_str());
     }
     if (!plan.aside.empty()) {
         std::printf("%s: the game would refuse it; kept as %s%s\n", installedPath.c_str(),

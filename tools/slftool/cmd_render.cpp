@@ -12,32 +12,16 @@
 
 #include "gfx/sprite_blit.h"
 #include "platform/capture/png_write.h"
-#include "scene/sequence_player.h"
+#include "scene/sequence_steps.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/gif_write.h"
 #include "tools/slftool/scene_file.h"
 
-namespace {
-
-const char* const RenderUsage =
-    "usage: slftool render FILE.slf SEQ OUTDIR [--dx N] [--dy N] [--gif OUT.gif]\n"
-    "  writes OUTDIR/step-0000.png, step-0001.png, ... (OUTDIR '-' writes none)\n"
-    "  a scene without a background section is rendered over black (index 0)\n";
-
-int usageError() {
-    std::fputs(RenderUsage, stderr);
-    return 2;
-}
-
-} // namespace
-
 int cmdRender(int argc, char** argv) {
-    if (argc < 3)
-        return usageError();
     const char* path = argv[0];
     long number = 0, dx = 0, dy = 0;
     if (!parseNumber(argv[1], number))
-        return usageError();
+        return WrongArguments;
     std::string outDir = argv[2];
     const char* gifPath = nullptr;
     for (int i = 3; i < argc; ++i) {
@@ -49,12 +33,12 @@ int cmdRender(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--gif") == 0 && !last) {
             gifPath = argv[++i];
         } else {
-            return usageError();
+            return WrongArguments;
         }
     }
     if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767) {
         std::fprintf(stderr, "slftool: offsets are 16-bit numbers\n");
-        return 2;
+        return UsageStatus;
     }
 
     auto file = openScene(path);
@@ -108,20 +92,18 @@ int cmdRender(int argc, char** argv) {
             std::remove(gifTemporary.c_str());
     };
 
-    std::unique_ptr<uint8_t[]> work(new uint8_t[WorkBytes]());
-    SequencePlayer player{};
-    player.workBuffer = work.get();
-    stopAllSequences(player, scene);
-    startSequence(player, scene, int16_t(number), int16_t(dx), int16_t(dy), 0);
+    SequenceSteps steps;
+    startSteps(steps, scene, int16_t(number), int16_t(dx), int16_t(dy));
     int step = 0;
-    while (scene.currentFrame[number] != -1) {
-        stepSequences(player, scene);
+    while (!stepsDone(steps)) {
+        takeStep(steps);
+        const uint8_t* work = steps.work.get();
         if (writePngs) {
             char name[32];
             std::snprintf(name, sizeof name, "/step-%04d.png", step);
             std::string out = outDir + name;
             if (!writeFileVia(out, [&](const std::string& to) {
-                    return capture::writeIndexedPng(to.c_str(), WorkWidth, WorkHeight, work.get(),
+                    return capture::writeIndexedPng(to.c_str(), WorkWidth, WorkHeight, work,
                                                     palette8);
                 })) {
                 std::fprintf(stderr, "slftool: cannot write %s\n", out.c_str());
@@ -130,10 +112,10 @@ int cmdRender(int argc, char** argv) {
             }
         }
         if (gifPath)
-            gifFrame(gif, work.get(), tickDelayCentiseconds(step));
-        std::printf("step %4d: %2d placements", step, player.drawCount);
-        if (player.soundRequest)
-            std::printf(", sound effect %u", player.soundRequest);
+            gifFrame(gif, work, tickDelayCentiseconds(step));
+        std::printf("step %4d: %2d placements", step, steps.player.drawCount);
+        if (steps.player.soundRequest)
+            std::printf(", sound effect %u", steps.player.soundRequest);
         std::printf("\n");
         ++step;
     }

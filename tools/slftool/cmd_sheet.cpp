@@ -18,8 +18,6 @@
 
 namespace {
 
-const char* const SheetUsage = "usage: slftool sheet FILE.slf OUT.png [--scale N] [--opaque]\n";
-
 constexpr int Pad = 10;
 // A sheet is at most this large (72 MB of RGB); the images that do not fit are left out and named.
 constexpr int MaxSheetWidth = 8192;
@@ -38,8 +36,6 @@ struct Cell {
 } // namespace
 
 int cmdSheet(int argc, char** argv) {
-    if (argc < 2)
-        return std::fputs(SheetUsage, stderr), 2;
     long scale = 2;
     bool opaque = false;
     for (int i = 2; i < argc; ++i) {
@@ -49,7 +45,7 @@ int cmdSheet(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--opaque") == 0) {
             opaque = true;
         } else {
-            return std::fputs(SheetUsage, stderr), 2;
+            return WrongArguments;
         }
     }
     auto file = openScene(argv[0]);

@@ -7,30 +7,22 @@
 
 #include "gfx/sprite_blit.h"
 #include "platform/platform.h"
-#include "scene/scene.h"
-#include "scene/sequence_player.h"
+#include "scene/sequence_steps.h"
 #include "tools/slftool/commands.h"
+#include "tools/slftool/scene_file.h"
 
 namespace {
 
 int viewScene(const char* path) {
-    std::unique_ptr<uint8_t[]> area(new uint8_t[slf::SceneAreaBytes]());
-    std::unique_ptr<Scene> scene(new Scene());
-    LoadReport r = readScene(*scene, area.get(), path);
-    if (r.result != LoadResult::Ok) {
-        std::printf("%s\n", r.result == LoadResult::NoMemory ? "no memory" : "read error");
-        std::fprintf(stderr, "slftool: %s: %s\n", path, r.problem);
-        return 1;
-    }
+    auto file = openScene(path);
+    if (file->report.result != LoadResult::Ok)
+        return reportRefusal(*file);
+    Scene* scene = file->scene.get();
     if (scene->sequenceCount <= 0) {
         std::fprintf(stderr, "slftool: %s has no sequences\n", path);
         return 1;
     }
-    if (scene->backgroundLength == 0)
-        std::memset(scene->background, 0, slf::BackgroundBytes);
-    std::unique_ptr<uint8_t[]> work(new uint8_t[slf::BackgroundBytes]());
-    SequencePlayer player{};
-    player.workBuffer = work.get();
+    SequenceSteps steps;
 
     if (!platform::init())
         return 1;
@@ -40,16 +32,15 @@ int viewScene(const char* path) {
     bool restart = true;
     for (;;) {
         if (restart) {
-            stopAllSequences(player, *scene);
-            startSequence(player, *scene, current, 0, 0, 0);
+            startSteps(steps, *scene, current, 0, 0);
             std::printf("sequence %d: %d frames\n", current, scene->frameCount[current]);
             std::fflush(stdout);
             restart = false;
         }
         uint32_t tick = platform::tickCount();
-        stepSequences(player, *scene);
-        std::memcpy(platform::screen() + ViewOffset, work.get(), WorkBytes);
-        if (scene->currentFrame[current] == -1 || scene->frameCount[current] <= 0)
+        takeStep(steps);
+        std::memcpy(platform::screen() + ViewOffset, steps.work.get(), WorkBytes);
+        if (stepsDone(steps))
             restart = true; // loop the sequence
         while (platform::tickCount() == tick)
             platform::waitForInterrupt();
@@ -73,11 +64,7 @@ int viewScene(const char* path) {
 
 } // namespace
 
-int cmdView(int argc, char** argv) {
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: slftool view FILE.slf\n");
-        return 2;
-    }
+int cmdView(int /*argc*/, char** argv) {
     int status = 0;
     try {
         status = viewScene(argv[0]);

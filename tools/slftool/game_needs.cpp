@@ -10,11 +10,14 @@
 #include <cstdio>
 
 #include "game/score_carrier.h"
-#include "gfx/sprite_blit.h"
+#include "scene/scene_contract.h"
 
 namespace {
 
-constexpr int ScreenWidth = 320, ScreenHeight = 200;
+using contract::ScreenHeight;
+using contract::ScreenWidth;
+using contract::ViewBottom;
+using contract::ViewTop;
 
 struct Needs {
     const Scene& scene;
@@ -101,100 +104,116 @@ struct Needs {
 };
 
 void start1(Needs& c) {
+    namespace f = contract::start1;
     Image im;
-    if (c.image(0, "the opening picture", im)) {
-        for (int j = 0; j < 20; ++j) {
-            c.onScreen(0, "the opening picture, drawn 20 times down the screen", 0, 10 * j,
-                       im.width(), im.height());
+    if (c.image(f::SlideImage, "the opening picture", im)) {
+        for (int j = 0; j < f::SlideCount; ++j) {
+            c.onScreen(f::SlideImage, "the opening picture, drawn 20 times down the screen", 0,
+                       f::SlideStep * j, im.width(), im.height());
         }
-        if (im.height() > 10) {
+        if (im.height() > f::SlideStep) {
             c.note("image 0 is %d rows high: each of its 20 drawings covers part of the one "
                    "above it",
                    im.height());
         }
     }
-    c.picture(11, "the top panel", 0, 0);
-    c.picture(12, "the bottom panel", 0, 166);
-    c.sequence(0, "the opening");
-    c.sequence(1, "the menu with entry 2 lit");
-    c.sequence(2, "the menu with entry 1 lit");
-    c.sequence(3, "after the scroll");
-    c.sequence(4, "the scroll");
-    c.sequence(5, "the menu with entry 0 lit");
-    c.sequence(6, "the menu with entry 3 lit");
-    c.sequence(7, "the information screen");
+    c.picture(f::TopPanelImage, "the top panel", 0, 0);
+    c.picture(f::BottomPanelImage, "the bottom panel", 0, f::BottomPanelY);
+    c.sequence(f::OpeningSequence, "the opening");
+    c.sequence(f::MenuSequences[2], "the menu with entry 2 lit");
+    c.sequence(f::MenuSequences[1], "the menu with entry 1 lit");
+    c.sequence(f::MenuBoardSequence, "after the scroll");
+    c.sequence(f::ScrollSequence, "the scroll");
+    c.sequence(f::MenuSequences[0], "the menu with entry 0 lit");
+    c.sequence(f::MenuSequences[3], "the menu with entry 3 lit");
+    c.sequence(f::InformationSequence, "the information screen");
 }
 
 void start2(Needs& c) {
-    c.sequence(0, "the introduction of opponent 0");
-    c.sequence(1, "after every introduction");
-    c.sequence(2, "the introduction of opponent 1");
-    c.sequence(3, "the introduction of opponent 2");
+    namespace f = contract::start2;
+    c.sequence(f::IntroSequences[0], "the introduction of opponent 0");
+    c.sequence(f::FightCallSequence, "after every introduction");
+    c.sequence(f::IntroSequences[1], "the introduction of opponent 1");
+    c.sequence(f::IntroSequences[2], "the introduction of opponent 2");
 }
 
 void fight(Needs& c) {
+    namespace f = contract::fight;
     Image bar;
-    if (c.image(9, "the opponent's energy bar", bar))
-        c.onScreen(9, "the opponent's energy bar", 178, 170, bar.width(), bar.height());
-    if (c.image(10, "the player's energy bar", bar)) {
-        c.onScreen(10, "the player's energy bar", 8, 170, bar.width(), bar.height());
-        if (8 + bar.width() > 178) {
+    if (c.image(f::OpponentBarImage, "the opponent's energy bar", bar)) {
+        c.onScreen(f::OpponentBarImage, "the opponent's energy bar", f::OpponentBarX, f::BarTop,
+                   bar.width(), bar.height());
+    }
+    if (c.image(f::PlayerBarImage, "the player's energy bar", bar)) {
+        c.onScreen(f::PlayerBarImage, "the player's energy bar", f::PlayerBarX, f::BarTop,
+                   bar.width(), bar.height());
+        if (f::PlayerBarX + bar.width() > f::OpponentBarX) {
             c.problem("image 10 (the player's energy bar) is %d wide: drawn at x 8 after the "
                       "opponent's bar, it covers that bar from x 178 on",
                       bar.width());
         }
     }
     Image gap;
-    if (c.image(11, "the gap of a knocked-out cell", gap)) {
+    if (c.image(f::CellGapImage, "the gap of a knocked-out cell", gap)) {
         int w = gap.width(), h = gap.height();
-        const int origins[2] = {8, 178};
+        const int origins[2] = {f::PlayerBarX, f::OpponentBarX};
         for (int origin : origins) {
-            for (int row = 0; row < 2; ++row) {
-                c.onScreen(11, "the gap, drawn over every cell of both bars", origin + 15 * w,
-                           170 + row * (h + 4), w, h);
+            for (int row = 0; row < f::EnergyCells / f::EnergyRowCells; ++row) {
+                c.onScreen(f::CellGapImage, "the gap, drawn over every cell of both bars",
+                           origin + (f::EnergyRowCells - 1) * w,
+                           f::BarTop + row * (h + f::EnergyRowGap), w, h);
             }
         }
-        if (8 + 16 * w > 178) {
+        if (f::PlayerBarX + f::EnergyRowCells * w > f::OpponentBarX) {
             c.problem("image 11 (the gap) is %d wide: the player's 16 cells reach x %d, into the "
                       "opponent's bar at x 178",
-                      w, 8 + 16 * w);
+                      w, f::PlayerBarX + f::EnergyRowCells * w);
         }
     }
     Image digits;
-    if (c.strip(12, "the clock's digits", 10, 10, digits)) {
-        const int xs[4] = {272, 283, 299, 310};
-        for (int x : xs)
-            c.onScreen(12, "the clock's digits", x, 2, 10, digits.height());
-        c.inPanel(12, "the clock's digits", 2, digits.height());
+    if (c.strip(f::ClockDigitImage, "the clock's digits", f::ClockDigitWidth, f::ClockDigits,
+                digits)) {
+        for (int x : f::ClockDigitX) {
+            c.onScreen(f::ClockDigitImage, "the clock's digits", x, f::ClockY, f::ClockDigitWidth,
+                       digits.height());
+        }
+        c.inPanel(f::ClockDigitImage, "the clock's digits", f::ClockY, digits.height());
     }
-    c.picture(18, "the clock's frame", 247, 11);
-    c.sequences(0, 11, "a move");
-    c.sequence(12, "the opening of the fight and the guard");
-    c.sequence(13, "the defeat");
+    c.picture(f::ClockFrameImage, "the clock's frame", f::ClockFrameX, f::ClockFrameY);
+    c.sequences(0, f::LastMoveSequence, "a move");
+    c.sequence(f::OpeningSequence, "the opening of the fight and the guard");
+    c.sequence(f::DefeatSequence, "the defeat");
 }
 
 void fin(Needs& c) {
+    namespace f = contract::fin;
+    // A two-digit field: the tens' cell, then the units' one DigitStep on.
+    const int field = f::DigitStep + f::GlyphWidth;
     Image digits;
-    if (c.strip(11, "the results' digits", 6, 10, digits)) {
+    if (c.strip(f::DigitImage, "the results' digits", f::GlyphWidth, f::DigitCells, digits)) {
         int h = digits.height();
-        for (int j = 0; j < 3; ++j) {
-            c.onScreen(11, "the minutes of a table row", 30 + 105 * j, 122, 13, h);
-            c.onScreen(11, "the seconds of a table row", 60 + 105 * j, 122, 13, h);
-            c.onScreen(11, "the lost cells of a table row", 29 + 105 * j, 143, 13, h);
+        for (int j = 0; j < f::ScoreRows; ++j) {
+            c.onScreen(f::DigitImage, "the minutes of a table row", f::MinutesX + f::ColumnStep * j,
+                       f::TimeY, field, h);
+            c.onScreen(f::DigitImage, "the seconds of a table row", f::SecondsX + f::ColumnStep * j,
+                       f::TimeY, field, h);
+            c.onScreen(f::DigitImage, "the lost cells of a table row",
+                       f::DamageX + f::ColumnStep * j, f::DamageY, field, h);
         }
-        c.onScreen(11, "this fight's minutes", 122, 180, 13, h);
-        c.onScreen(11, "this fight's seconds", 164, 180, 13, h);
-        c.onScreen(11, "this fight's lost cells", 227, 180, 13, h);
+        c.onScreen(f::DigitImage, "this fight's minutes", f::FightMinutesX, f::FightY, field, h);
+        c.onScreen(f::DigitImage, "this fight's seconds", f::FightSecondsX, f::FightY, field, h);
+        c.onScreen(f::DigitImage, "this fight's lost cells", f::FightDamageX, f::FightY, field, h);
     }
     Image letters;
-    if (c.strip(12, "the letters of names", 6, 27, letters)) {
-        for (int j = 0; j < 3; ++j) {
-            c.onScreen(12, "a name of the table, 12 letters", 19 + 105 * j, 110, 72,
+    if (c.strip(f::LetterImage, "the letters of names", f::GlyphWidth, f::LetterCells, letters)) {
+        for (int j = 0; j < f::ScoreRows; ++j) {
+            c.onScreen(f::LetterImage, "a name of the table, 12 letters",
+                       f::NameX + f::ColumnStep * j, f::NameY, f::NameLetters * f::GlyphWidth,
                        letters.height());
         }
     }
     Image results;
-    if (c.image(14, "the results screen", results)) {
+    if (c.image(f::ResultsImage, "the results screen", results)) {
         if (results.width() < ScreenWidth) {
             c.problem("image 14 (the results screen) is %d wide: it is revealed column by "
                       "column across all 320 columns",
@@ -207,27 +226,29 @@ void fin(Needs& c) {
         }
     }
     Image cursor;
-    if (c.image(15, "the cursor of the name entry", cursor)) {
-        for (int j = 0; j < 3; ++j) {
-            c.onScreen(15, "the cursor of the name entry", 21 + 105 * j, 110, cursor.width(),
+    if (c.image(f::CursorImage, "the cursor of the name entry", cursor)) {
+        for (int j = 0; j < f::ScoreRows; ++j) {
+            c.onScreen(f::CursorImage, "the cursor of the name entry",
+                       f::NameX + f::CursorDx + f::ColumnStep * j, f::NameY, cursor.width(),
                        cursor.height());
         }
     }
     Image table;
-    if (c.image(16, "the high-score table", table) && int(table.width()) * table.height() < 51) {
+    if (c.image(f::ScoreImage, "the high-score table", table) &&
+        int(table.width()) * table.height() < f::ScoreTableBytes) {
         c.problem("image 16 (the high-score table) has %d pixels: the table needs 51",
                   int(table.width()) * table.height());
-    } else if (c.scene.imageCount > 16) {
+    } else if (c.scene.imageCount > f::ScoreImage) {
         ScoreCarrier carrier = findScoreCarrier(c.scene.area, c.scene.fileLength);
         if (carrier.state == CarrierState::Overlaps) {
             c.problem("%s; the game shows this table but never saves a record into it",
                       carrier.problem);
         }
     }
-    c.sequence(0, "the finale");
-    c.sequence(1, "the closing for opponent 0");
-    c.sequence(2, "the closing for opponent 1");
-    c.sequence(3, "the closing for opponent 2");
+    c.sequence(f::FinaleSequence, "the finale");
+    c.sequence(f::AgainSequences[0], "the closing for opponent 0");
+    c.sequence(f::AgainSequences[1], "the closing for opponent 1");
+    c.sequence(f::AgainSequences[2], "the closing for opponent 2");
 }
 
 } // namespace
@@ -259,13 +280,14 @@ void checkGameValues(const Scene& scene, NeedsReport& report) {
 
 bool checkGameNeeds(const std::string& name, const Scene& scene, NeedsReport& report) {
     Needs c{scene, report};
-    if (name == "start1.slf") {
+    const char* const* fights = contract::fight::Files;
+    if (name == contract::start1::File) {
         start1(c);
-    } else if (name == "start2.slf") {
+    } else if (name == contract::start2::File) {
         start2(c);
-    } else if (name == "drn.slf" || name == "rck.slf" || name == "brg.slf") {
+    } else if (name == fights[0] || name == fights[1] || name == fights[2]) {
         fight(c);
-    } else if (name == "fin.slf") {
+    } else if (name == contract::fin::File) {
         fin(c);
     } else {
         return false;

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/little_endian.h"
+
 namespace {
 
 void put16(FILE* f, int v) {
-    std::fputc(v & 0xFF, f);
-    std::fputc((v >> 8) & 0xFF, f);
+    uint8_t field[2];
+    le::write16(field, uint16_t(v));
+    std::fwrite(field, 1, sizeof field, f);
 }
 
 struct BitPacker {

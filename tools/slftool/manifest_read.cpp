@@ -22,6 +22,7 @@
 #include "scene/scene_writer.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/manifest.h"
+#include "tools/slftool/png_read.h"
 #include "tools/slftool/scene_file.h"
 
 namespace {
@@ -526,11 +527,7 @@ bool buildFromManifest(const std::string& dir, std::vector<uint8_t>& bytes, std:
     return true;
 }
 
-int cmdBuild(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: slftool build DIR OUT.slf\n");
-        return 2;
-    }
+int cmdBuild(int /*argc*/, char** argv) {
     std::vector<uint8_t> bytes;
     std::string error;
     std::vector<std::string> warnings;

@@ -420,11 +420,7 @@ bool extractScene(const std::vector<uint8_t>& bytes, const std::string& dir, std
     return ok;
 }
 
-int cmdExtract(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: slftool extract FILE.slf DIR\n");
-        return 2;
-    }
+int cmdExtract(int /*argc*/, char** argv) {
     auto file = openScene(argv[0]);
     if (file->read != ReadStatus::Ok)
         return reportRefusal(*file);

@@ -11,17 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 
-ReadStatus readRegularFile(const std::string& path, uint64_t limit, std::vector<uint8_t>& bytes,
-                           int* errorNumber) {
+ReadStatus readOpenFile(int fd, uint64_t limit, std::vector<uint8_t>& bytes, int* errorNumber) {
     bytes.clear();
     int error = 0;
     ReadStatus status = ReadStatus::Ok;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat st;
-    if (fd < 0) {
-        error = errno;
-        status = error == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
-    } else if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0) {
         error = errno;
         status = ReadStatus::Unreadable;
     } else if (!S_ISREG(st.st_mode)) {
@@ -49,12 +44,25 @@ ReadStatus readRegularFile(const std::string& path, uint64_t limit, std::vector<
             bytes.insert(bytes.end(), buffer, buffer + got);
         }
     }
-    if (fd >= 0)
-        ::close(fd);
     if (status != ReadStatus::Ok)
         bytes.clear();
     if (errorNumber)
         *errorNumber = error;
+    return status;
+}
+
+ReadStatus readRegularFile(const std::string& path, uint64_t limit, std::vector<uint8_t>& bytes,
+                           int* errorNumber) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        int error = errno;
+        bytes.clear();
+        if (errorNumber)
+            *errorNumber = error;
+        return error == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    }
+    ReadStatus status = readOpenFile(fd, limit, bytes, errorNumber);
+    ::close(fd);
     return status;
 }
 

@@ -24,6 +24,10 @@ enum class ReadStatus {
 // given, gets the errno of a failure.
 ReadStatus readRegularFile(const std::string& path, uint64_t limit, std::vector<uint8_t>& bytes,
                            int* errorNumber = nullptr);
+// The same for a file already open (and perhaps locked) as fd, read from where fd stands; fd is
+// left open.
+ReadStatus readOpenFile(int fd, uint64_t limit, std::vector<uint8_t>& bytes,
+                        int* errorNumber = nullptr);
 // "no such file", "not a regular file", ... for a message.
 std::string readStatusText(ReadStatus status, int errorNumber);
 

@@ -17,6 +17,7 @@
 #include "platform/headless/headless_script.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
+#include "scene/scene_contract.h"
 
 namespace spar {
 
@@ -99,7 +100,7 @@ void onTraceLine(const char* line) {
 } // namespace
 
 SparResult sparFight(const SparSetup& setup) {
-    static const char* const files[3] = {"drn.slf", "rck.slf", "brg.slf"};
+    const char* const* files = contract::fight::Files;
     SparResult result;
     int opponent = setup.opponent >= 0 && setup.opponent < 3 ? setup.opponent : 0;
     std::string path = setup.dataDir + "/" + files[opponent];

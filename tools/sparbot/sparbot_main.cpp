@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "scene/scene_contract.h"
 #include "spar_table.h"
 
 namespace {
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    for (const char* f : {"drn.slf", "rck.slf", "brg.slf"}) {
+    for (const char* f : contract::fight::Files) {
         if (access((data + "/" + f).c_str(), R_OK) != 0) {
             std::fprintf(stderr, "sparbot: cannot read %s/%s\n", data.c_str(), f);
             return 1;

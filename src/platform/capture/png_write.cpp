@@ -1,21 +1,62 @@
-// png_write.cpp — PNG writing and reading through libpng.
+// png_write.cpp — PNG writing through libpng.
 #include "platform/capture/png_write.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/pc/picture.h"
 
 namespace {
+
+// zlib's buffers for one file come to about 270 KB. Given back to the C library they are often
+// returned to the system, and the next file faults them in again page by page, which cost the
+// runner more than a tenth of its time with --frames; so the writer keeps them for the next file.
+struct KeptBlock {
+    void* block;
+    png_alloc_size_t size;
+};
+thread_local KeptBlock kept[8];
+
+png_voidp keptMalloc(png_structp, png_alloc_size_t size) {
+    for (KeptBlock& k : kept) {
+        if (k.block && k.size == size) {
+            void* block = k.block;
+            k.block = nullptr;
+            return block;
+        }
+    }
+    auto* header = static_cast<max_align_t*>(std::malloc(sizeof(max_align_t) + size));
+    if (!header)
+        return nullptr;
+    *reinterpret_cast<png_alloc_size_t*>(header) = size;
+    return header + 1;
+}
+
+void keptFree(png_structp, png_voidp block) {
+    if (!block)
+        return;
+    max_align_t* header = static_cast<max_align_t*>(block) - 1;
+    for (KeptBlock& k : kept) {
+        if (!k.block) {
+            k = KeptBlock{block, *reinterpret_cast<png_alloc_size_t*>(header)};
+            return;
+        }
+    }
+    std::free(header);
+}
 
 bool writePng(const char* path, int width, int height, int colorType, const uint8_t* rows,
               int rowBytes, const uint8_t* palette8, int level) {
     FILE* f = std::fopen(path, "wb");
     if (!f)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    thread_local char buffer[1 << 16]; // a picture of the game in one write
+    std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
+                                                nullptr, keptMalloc, keptFree);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
@@ -64,50 +105,6 @@ bool writeIndexedPng(const char* path, int width, int height, const uint8_t* pix
 void palette6To8(const uint8_t* palette6, uint8_t* palette8) {
     for (int i = 0; i < 768; ++i)
         palette8[i] = pc::dacTo8(palette6[i]);
-}
-
-bool readIndexedPng(const char* path, uint8_t* pixels, int maxPixels, int* width, int* height,
-                    uint8_t* palette8) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    png_uint_32 w = png_get_image_width(png, info);
-    png_uint_32 h = png_get_image_height(png, info);
-    bool ok = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-              png_get_bit_depth(png, info) == 8 && uint64_t(w) * h <= uint64_t(maxPixels) &&
-              png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
-    if (ok) {
-        png_colorp colors = nullptr;
-        int count = 0;
-        png_get_PLTE(png, info, &colors, &count);
-        for (int i = 0; i < 256; ++i) {
-            png_color c = i < count ? colors[i] : png_color{0, 0, 0};
-            palette8[i * 3] = c.red;
-            palette8[i * 3 + 1] = c.green;
-            palette8[i * 3 + 2] = c.blue;
-        }
-        for (png_uint_32 y = 0; y < h; ++y)
-            png_read_row(png, pixels + size_t(y) * w, nullptr);
-        *width = int(w);
-        *height = int(h);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return ok;
 }
 
 } // namespace capture

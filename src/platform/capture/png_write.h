@@ -18,9 +18,4 @@ bool writeIndexedPng(const char* path, int width, int height, const uint8_t* pix
 // Converts a 768-byte palette of 6-bit components to 8-bit ones.
 void palette6To8(const uint8_t* palette6, uint8_t* palette8);
 
-// Reads an 8-bit palette-indexed PNG. Returns false unless the file is one. pixels must hold
-// maxPixels bytes; width and height are set.
-bool readIndexedPng(const char* path, uint8_t* pixels, int maxPixels, int* width, int* height,
-                    uint8_t* palette8);
-
 } // namespace capture

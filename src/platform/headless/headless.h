@@ -17,6 +17,9 @@ struct Options {
     uint64_t untilMicros = UINT64_MAX; // the window is closed at this virtual time
     std::vector<Snap> snaps;           // the presented picture at these times, as PNGs
     std::string framesDir;             // every presented picture that differs from the last
+    // A machine without enough memory: every reserveMemory refuses (the runner's
+    // --refuse-memory, and the tests of that machine).
+    bool refuseMemory = false;
 };
 
 Options& options();

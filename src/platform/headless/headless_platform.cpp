@@ -139,6 +139,10 @@ void poll(uint64_t now) {
         pc::requestQuit();
 }
 
+bool grantsMemory(uint32_t) {
+    return !state->options.refuseMemory;
+}
+
 uint64_t waitUntil(uint64_t now, uint64_t t, bool waitingForKey) {
     if (waitingForKey && headless::scriptUsedUp() && !state->closeScripted) {
         // Nothing more will be typed: the player closes the window.

@@ -142,7 +142,9 @@ namespace platform {
 
 bool keyWaiting() {
     service();
-    return bios.secondHalfPending || bios.head != bios.tail;
+    bool waiting = bios.secondHalfPending || bios.head != bios.tail;
+    pc::noteKeyBufferLook(waiting);
+    return waiting;
 }
 
 uint8_t readKey() {
@@ -151,7 +153,7 @@ uint8_t readKey() {
         return bios.secondHalf;
     }
     while (!keyWaiting())
-        waitForInterrupt(true);
+        waitForInterrupt(); // a wait for typed input: the buffer was just found empty
     if (bios.secondHalfPending) {
         bios.secondHalfPending = false;
         return bios.secondHalf;

@@ -52,6 +52,7 @@ struct Machine {
     bool inService;
     bool quit;
     bool quitThrown;
+    bool keyBufferSeenEmpty; // the game's last look at the machine found no key typed
     uint64_t delivered;
 };
 
@@ -280,6 +281,10 @@ void pushKeyByte(uint64_t micros, uint8_t byte) {
     ++machine.keyCount;
 }
 
+void noteKeyBufferLook(bool keyFound) {
+    machine.keyBufferSeenEmpty = !keyFound;
+}
+
 void requestQuit() {
     machine.quit = true;
 }
@@ -298,12 +303,6 @@ void reset() {
 
 } // namespace pc
 
-namespace pc {
-
-bool refuseMemory = false;
-
-} // namespace pc
-
 namespace platform {
 
 [[noreturn]] void exitProgram(int status) {
@@ -316,7 +315,7 @@ void writeStdout(const char* text) {
 }
 
 uint8_t* reserveMemory(uint32_t bytes) {
-    if (pc::refuseMemory)
+    if (!backend::grantsMemory(bytes))
         return nullptr;
     return new (std::nothrow) uint8_t[bytes]();
 }
@@ -328,6 +327,7 @@ void releaseMemory(uint8_t* block) {
 void service() {
     if (machine.inService)
         return;
+    machine.keyBufferSeenEmpty = false;
     machine.inService = true;
     backend::poll(machine.now);
     uint64_t now = machine.now;
@@ -385,7 +385,9 @@ void waitMillis(uint32_t ms) {
     waitUntilMicros(nowMicros() + uint64_t(ms) * 1000);
 }
 
-void waitForInterrupt(bool waitingForKey) {
+void waitForInterrupt() {
+    // A halt right after finding the key buffer empty is a wait for typed input.
+    bool waitingForKey = machine.keyBufferSeenEmpty;
     service();
     uint64_t before = machine.delivered;
     for (;;) {

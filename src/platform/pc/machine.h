@@ -75,9 +75,11 @@ uint64_t interruptsDelivered();
 
 // Puts the whole machine back to its power-on state (tests run many programs in one process).
 void reset();
-// For tests and the runner's --refuse-memory: makes reserveMemory refuse, as a machine without
-// enough memory would. The game never sets it.
-extern bool refuseMemory;
+
+// The BIOS key calls tell the machine what the game's look at the key buffer found: a halt that
+// follows one that found nothing is the game waiting for typed input (waitUntil's waitingForKey).
+// Any call that services the machine in between makes the halt an ordinary one.
+void noteKeyBufferLook(bool keyFound);
 
 // The platform's own keyboard handler (the BIOS one): turns key bytes into the console buffer.
 void biosKeyboardHandler();
@@ -93,11 +95,15 @@ bool open();
 void close();
 // Lets the virtual clock run from now towards t (now < t). Returns the time the wait reaches: t,
 // or the earlier moment at which host input arrived (hostKeyByte, hostQuit), never before now + 1.
-// See platform::waitForInterrupt for waitingForKey.
+// waitingForKey: the game halted right after finding the key buffer empty (see
+// platform::waitForInterrupt); the headless runner ends the run there once its script is used up.
 uint64_t waitUntil(uint64_t now, uint64_t t, bool waitingForKey);
 // Called often (every service); lets the backend pump its host events without waiting.
 void poll(uint64_t now);
 // Called at a display refresh whose picture changed: show it.
 void present(const pc::VideoState& video, uint64_t micros);
+// Whether the host lets the machine have a block of work memory of this size (the headless
+// runner can be told to refuse, as a machine without enough memory would).
+bool grantsMemory(uint32_t bytes);
 
 } // namespace backend

@@ -211,6 +211,10 @@ void poll(uint64_t) {
     pumpEvents();
 }
 
+bool grantsMemory(uint32_t) {
+    return true; // the host's memory: what it cannot give, reserveMemory finds out
+}
+
 uint64_t waitUntil(uint64_t now, uint64_t t, bool) {
     if (!window::options().replaying)
         return pc::pacedWait(now, t);

@@ -88,6 +88,10 @@ void poll(uint64_t) {
         waitForInput(0);
 }
 
+bool grantsMemory(uint32_t) {
+    return true; // the host's memory: what it cannot give, reserveMemory finds out
+}
+
 uint64_t waitUntil(uint64_t now, uint64_t t, bool) {
     return pc::pacedWait(now, t);
 }
