@@ -22,13 +22,13 @@
 #include "platform/headless/headless_script.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
+#include "scene/scene_contract.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const SceneFiles[] = {"start1.slf", "start2.slf", "drn.slf",
-                                  "rck.slf",    "brg.slf",    "fin.slf"};
+using contract::SceneFiles;
 
 // Skips the scroll, chooses the first opponent and then leaves the keys alone.
 const char* const Keys = "1500 type space\n4000 type enter\n";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "scene/scene_contract.h"
 #include "slftool_test_support.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::string generatedData() {
 }
 
 void copyScenes(const std::string& to) {
-    for (const char* f : {"start1.slf", "start2.slf", "drn.slf", "rck.slf", "brg.slf", "fin.slf"})
+    for (const char* f : contract::SceneFiles)
         writeFile(to + "/" + f, readFile(generatedData() + "/" + f));
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/capture/png_write.h"
+#include "scene/scene_contract.h"
 #include "scene/scene_writer.h"
 #include "slftool_test_support.h"
 #include "support/test_scene.h"
@@ -158,8 +159,7 @@ TEST(SlftoolManifest, ExtractThenBuildGivesTheSameFile) {
 TEST(SlftoolManifest, GeneratedGameFilesRoundTrip) {
     REQUIRE_SLFTOOL();
     int found = 0;
-    for (const char* name :
-         {"start1.slf", "start2.slf", "drn.slf", "rck.slf", "brg.slf", "fin.slf"}) {
+    for (const char* name : contract::SceneFiles) {
         std::vector<uint8_t> bytes = readFile(std::string(SHIFTFIGHT_BUILD_DIR) + "/data/" + name);
         if (bytes.empty())
             continue;

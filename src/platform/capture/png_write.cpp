@@ -18,10 +18,19 @@ struct KeptBlock {
     void* block;
     png_alloc_size_t size;
 };
-thread_local KeptBlock kept[8];
+struct KeptBlocks {
+    KeptBlock blocks[8];
+    ~KeptBlocks() { // a frame writer thread that ends gives its blocks back
+        for (KeptBlock& k : blocks) {
+            if (k.block)
+                std::free(static_cast<max_align_t*>(k.block) - 1);
+        }
+    }
+};
+thread_local KeptBlocks kept;
 
 png_voidp keptMalloc(png_structp, png_alloc_size_t size) {
-    for (KeptBlock& k : kept) {
+    for (KeptBlock& k : kept.blocks) {
         if (k.block && k.size == size) {
             void* block = k.block;
             k.block = nullptr;
@@ -39,7 +48,7 @@ void keptFree(png_structp, png_voidp block) {
     if (!block)
         return;
     max_align_t* header = static_cast<max_align_t*>(block) - 1;
-    for (KeptBlock& k : kept) {
+    for (KeptBlock& k : kept.blocks) {
         if (!k.block) {
             k = KeptBlock{block, *reinterpret_cast<png_alloc_size_t*>(header)};
             return;

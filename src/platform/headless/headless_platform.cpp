@@ -7,6 +7,7 @@
 
 #include "platform/capture/png_write.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_frames.h"
 #include "platform/headless/headless_outputs.h"
 #include "platform/headless/headless_script.h"
 #include "platform/headless/headless_signals.h"
@@ -130,6 +131,7 @@ void close() {
         return;
     state->open = false;
     writeSnapsBefore(UINT64_MAX);
+    headless::finishFrameWriters();
     headless::audioClose();
 }
 
@@ -175,10 +177,7 @@ void present(const pc::VideoState& video, uint64_t micros) {
     char path[4096];
     std::snprintf(path, sizeof path, "%s/%06d-%llu.png", state->options.framesDir.c_str(),
                   state->frames, static_cast<unsigned long long>(micros / 1000));
-    if (!capture::writeIndexedPng(path, platform::ScreenWidth, platform::ScreenHeight,
-                                  state->picture.indices, state->picture.palette8,
-                                  capture::FastPng))
-        headless::outputFailed(path);
+    headless::queueFrame(path, state->picture);
     ++state->frames;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/pc/host_folders.h"
+#include "scene/scene_contract.h"
 
 #ifndef SHIFTFIGHT_VERSION
 #define SHIFTFIGHT_VERSION "unknown"
@@ -31,8 +32,7 @@
 
 namespace {
 
-const char* const SceneNames[6] = {"start1.slf", "start2.slf", "drn.slf",
-                                   "rck.slf",    "brg.slf",    "fin.slf"};
+using contract::SceneFiles;
 // Beside the player's copies: what the installed files looked like when they were copied.
 const char* const StampName = ".installed-from";
 
@@ -66,7 +66,7 @@ bool isFile(const std::string& path) {
 }
 
 bool hasSceneFiles(const std::string& folder) {
-    for (const char* name : SceneNames) {
+    for (const char* name : SceneFiles) {
         if (!isFile(folder + "/" + name))
             return false;
     }
@@ -93,7 +93,7 @@ std::string findDataFolder() {
 // The installed files' sizes and times, one line each: when they change, copy them again.
 std::string stampOf(const std::string& share) {
     std::string stamp = share + "\n";
-    for (const char* name : SceneNames) {
+    for (const char* name : SceneFiles) {
         struct stat st;
         if (stat((share + "/" + name).c_str(), &st) != 0)
             return "";
@@ -173,7 +173,7 @@ std::string installedFolder() {
 // The game will say "read error" on standard output and end with status 10; say here which file
 // and where, and how to get them.
 void reportMissing(const std::string& folder) {
-    for (const char* name : SceneNames) {
+    for (const char* name : SceneFiles) {
         if (isFile(folder + "/" + name))
             continue;
         std::fprintf(stderr,
