@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/random.h"
+#include "common/scene_contract.h"
 #include "game/game_state.h"
 #include "game/program.h"
 #include "input/input_handlers.h"
@@ -22,7 +23,6 @@
 #include "platform/headless/headless_script.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
-#include "scene/scene_contract.h"
 
 namespace {
 

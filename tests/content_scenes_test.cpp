@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "common/scene_contract.h"
 #include "scene/scene.h"
-#include "scene/scene_contract.h"
 #include "scene/sequence_player.h"
 #include "slftool_test_support.h"
 

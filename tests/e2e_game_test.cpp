@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "common/scene_contract.h"
 #include "game/game_state.h"
 #include "input/input_handlers.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_script.h"
 #include "platform/platform.h"
-#include "scene/scene_contract.h"
 #include "sound/music.h"
 #include "support/e2e_run.h"
 #include "support/game_immutable.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "scene/scene_contract.h"
+#include "common/scene_contract.h"
 #include "slftool_test_support.h"
 
 namespace {

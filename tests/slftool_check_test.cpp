@@ -5,8 +5,8 @@
 #include <cstring>
 #include <functional>
 
+#include "common/scene_contract.h"
 #include "scene/scene_check.h"
-#include "scene/scene_contract.h"
 #include "scene/scene_writer.h"
 #include "slftool_test_support.h"
 #include "support/finale_variants.h"

@@ -8,9 +8,9 @@
 #include <map>
 #include <sstream>
 
+#include "common/scene_contract.h"
 #include "game/table_note.h"
 #include "scene/scene_check.h"
-#include "scene/scene_contract.h"
 #include "slftool_test_support.h"
 #include "support/test_scene.h"
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <functional>
 
+#include "common/scene_contract.h"
 #include "platform/capture/png_write.h"
-#include "scene/scene_contract.h"
 #include "scene/scene_writer.h"
 #include "slftool_test_support.h"
 #include "support/test_scene.h"

@@ -2,10 +2,10 @@
 #include "game/energy.h"
 
 #include "common/random.h"
+#include "common/scene_contract.h"
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "gfx/screen_draw.h"
-#include "scene/scene_contract.h"
 
 namespace fight = contract::fight;
 

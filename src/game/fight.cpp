@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/random.h"
+#include "common/scene_contract.h"
 #include "game/energy.h"
 #include "game/flow.h"
 #include "game/game_state.h"
@@ -13,7 +14,6 @@
 #include "gfx/screen_draw.h"
 #include "gfx/video.h"
 #include "platform/platform.h"
-#include "scene/scene_contract.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // flow.cpp — the flow operations and the program's ways out.
 #include "game/flow.h"
 
+#include "common/scene_contract.h"
 #include "game/game_state.h"
 #include "game/trace.h"
 #include "gfx/screen_draw.h"
 #include "gfx/video.h"
 #include "platform/platform.h"
-#include "scene/scene_contract.h"
 #include "sound/music.h"
 #include "sound/sound_effects.h"
 

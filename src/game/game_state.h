@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "common/scene_contract.h"
 #include "input/input_handlers.h"
 #include "scene/scene.h"
-#include "scene/scene_contract.h"
 #include "scene/sequence_player.h"
 
 constexpr uint32_t WorkMemoryBytes = 327680; // one block, reserved at start-up

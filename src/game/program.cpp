@@ -1,6 +1,7 @@
 // program.cpp — start-up and the program's end, around the title and the fights.
 #include "game/program.h"
 
+#include "common/scene_contract.h"
 #include "game/fight.h"
 #include "game/flow.h"
 #include "game/game_state.h"
@@ -8,7 +9,6 @@
 #include "game/trace.h"
 #include "gfx/video.h"
 #include "platform/platform.h"
-#include "scene/scene_contract.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "common/scene_contract.h"
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/score_save.h"
 #include "game/trace.h"
 #include "gfx/screen_draw.h"
 #include "platform/platform.h"
-#include "scene/scene_contract.h"
 
 namespace {
 

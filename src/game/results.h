@@ -2,14 +2,14 @@
 //
 // The table has no file of its own: it lives in the first 51 pixel bytes of image 16 of fin.slf,
 // three rows of 17 bytes (a 13-byte name, then the time in seconds and the cells lost, 16-bit
-// little-endian), one per opponent in menu order (scene/scene_contract.h). A better result takes
+// little-endian), one per opponent in menu order (common/scene_contract.h). A better result takes
 // its opponent's row, the player types a name, and image 16's record is written back into fin.slf
 // in place.
 #pragma once
 
 #include <cstdint>
 
-#include "scene/scene_contract.h"
+#include "common/scene_contract.h"
 
 using contract::fin::ScoreEntryBytes;
 using contract::fin::ScoreImage;

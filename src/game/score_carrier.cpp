@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "common/scene_contract.h"
 #include "scene/scene_check.h"
-#include "scene/scene_contract.h"
 #include "scene/scene_format.h"
 
 namespace {

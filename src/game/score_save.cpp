@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "common/scene_contract.h"
 #include "game/results.h"
 #include "game/score_carrier.h"
 #include "platform/platform.h"
 #include "scene/scene_check.h"
-#include "scene/scene_contract.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "scene/scene_contract.h"
+#include "common/scene_contract.h"
 
 constexpr uint32_t TableNoteBytes = 4 + 4 * 4 + contract::fin::ScoreTableBytes;
 

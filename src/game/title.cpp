@@ -1,11 +1,11 @@
 // title.cpp — the title's opening, the scroll, the menu and the introduction.
 #include "game/title.h"
 
+#include "common/scene_contract.h"
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "gfx/screen_draw.h"
 #include "platform/platform.h"
-#include "scene/scene_contract.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "common/scene_contract.h"
 #include "platform/platform.h"
-#include "scene/scene_contract.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "scene/scene_format.h"
+#include "gfx/image.h"
 
 void drawImage(Image image, int16_t x, int16_t y);
 // Copies the cellWidth columns of cell `cell` of every row of the strip to (x, y) on down.

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "scene/scene_contract.h"
-#include "scene/scene_format.h"
+#include "common/scene_contract.h"
+#include "gfx/image.h"
 
 // The work buffer and the view are the scene contract's.
 using contract::ViewBottom;

@@ -9,7 +9,8 @@
 #include <cstdint>
 
 #include "common/little_endian.h"
-#include "scene/scene_contract.h"
+#include "common/scene_contract.h"
+#include "gfx/image.h"
 
 namespace slf {
 
@@ -20,7 +21,7 @@ constexpr uint32_t FrameBytes = 9;
 constexpr uint32_t PlacementBytes = 16;
 constexpr uint32_t SequenceBytes = 30;
 constexpr uint32_t ImageEntryBytes = 20;
-constexpr uint32_t ImageHeaderBytes = 4;
+constexpr uint32_t ImageHeaderBytes = Image::HeaderBytes; // an Image record (gfx/image.h)
 
 // The scene area, and how large a file may be with and without its own background section.
 constexpr uint32_t SceneAreaBytes = 284480;
@@ -62,12 +63,3 @@ using le::write16;
 using le::write32;
 
 } // namespace slf
-
-// An Image record: width, height, then height rows of width palette indices. The blitters and
-// the screen blits draw it straight from the loaded bytes.
-struct Image {
-    const uint8_t* record; // the 4-byte header, pixels behind it
-    uint16_t width() const { return slf::read16(record); }
-    uint16_t height() const { return slf::read16(record + 2); }
-    const uint8_t* pixels() const { return record + slf::ImageHeaderBytes; }
-};

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <vector>
 
+#include "common/scene_contract.h"
 #include "game/results.h"
 #include "platform/pc/journal.h"
 #include "scene/scene.h"
-#include "scene/scene_contract.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/scene_contract.h"
 #include "scene/scene_check.h"
-#include "scene/scene_contract.h"
 #include "scene/scene_format.h"
 #include "support/game_scenes.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/scene_contract.h"
 #include "game/game_state.h"
-#include "scene/scene_contract.h"
 #include "scene/scene_writer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "canvas.h"
-#include "scene/scene_contract.h"
+#include "common/scene_contract.h"
 
 namespace gen {
 

@@ -37,7 +37,7 @@ WriterPlacement place(const Sprite& s, int x, int y, int depth, int sizeChange =
 int frame(Builder& b, const std::vector<WriterPlacement>& items, int sound = 0);
 int sequence(Builder& b, int firstFrame, int count);
 // Returns made, or stops slfgen when a sequence came out under another number than the one the
-// game plays it by (scene/scene_contract.h).
+// game plays it by (common/scene_contract.h).
 int expectSequence(int made, int number);
 // Lays out the image table and returns the file's bytes.
 std::vector<uint8_t> finishScene(Builder& b);

@@ -6,11 +6,11 @@
 
 #include "arenas.h"
 #include "choreo.h"
+#include "common/scene_contract.h"
 #include "effects.h"
 #include "fight_timing.h"
 #include "font.h"
 #include "hud.h"
-#include "scene/scene_contract.h"
 
 namespace gen {
 namespace {

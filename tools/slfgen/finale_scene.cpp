@@ -11,10 +11,10 @@
 
 #include "arenas.h"
 #include "builder.h"
+#include "common/scene_contract.h"
 #include "effects.h"
 #include "fighters.h"
 #include "font.h"
-#include "scene/scene_contract.h"
 #include "scene/scene_format.h"
 
 namespace gen {

@@ -2,8 +2,8 @@
 // fight clock's numerals and frame with an hourglass.
 #include "hud.h"
 
+#include "common/scene_contract.h"
 #include "font.h"
-#include "scene/scene_contract.h"
 
 namespace gen {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "builder.h"
+#include "common/scene_contract.h"
 #include "effects.h"
 #include "fighters.h"
 #include "font.h"
-#include "scene/scene_contract.h"
 
 namespace gen {
 namespace {

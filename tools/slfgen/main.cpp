@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "common/scene_contract.h"
 #include "fight_scene.h"
 #include "finale_scene.h"
 #include "game/table_note.h"
 #include "intro_scene.h"
 #include "preview.h"
-#include "scene/scene_contract.h"
 #include "title_scene.h"
 
 namespace {

@@ -34,9 +34,9 @@ void writePoseSheet(const char* dir) {
 #include <cstring>
 #include <memory>
 
+#include "common/scene_contract.h"
 #include "finale_scene.h"
 #include "scene/scene.h"
-#include "scene/scene_contract.h"
 
 namespace gen {
 namespace {

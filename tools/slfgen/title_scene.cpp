@@ -9,10 +9,10 @@
 
 #include "arenas.h"
 #include "builder.h"
+#include "common/scene_contract.h"
 #include "effects.h"
 #include "fighters.h"
 #include "font.h"
-#include "scene/scene_contract.h"
 
 namespace gen {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/scene_contract.h"
 #include "scene/scene_check.h"
-#include "scene/scene_contract.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/game_needs.h"
 #include "tools/slftool/scene_file.h"

@@ -34,10 +34,10 @@
 #include <filesystem>
 #include <string>
 
+#include "common/scene_contract.h"
 #include "game/score_carrier.h"
 #include "game/table_note.h"
 #include "scene/scene_check.h"
-#include "scene/scene_contract.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/scene_file.h"
 

@@ -9,8 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "common/scene_contract.h"
 #include "game/score_carrier.h"
-#include "scene/scene_contract.h"
 
 namespace {
 

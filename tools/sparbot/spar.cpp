@@ -7,6 +7,7 @@
 
 #include "../slfgen/fight_timing.h"
 #include "common/random.h"
+#include "common/scene_contract.h"
 #include "game/fight.h"
 #include "game/flow.h"
 #include "game/game_state.h"
@@ -17,7 +18,6 @@
 #include "platform/headless/headless_script.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
-#include "scene/scene_contract.h"
 
 namespace spar {
 

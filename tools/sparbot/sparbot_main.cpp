@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "scene/scene_contract.h"
+#include "common/scene_contract.h"
 #include "spar_table.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/scene_contract.h"
 #include "platform/pc/host_folders.h"
-#include "scene/scene_contract.h"
 
 #ifndef SHIFTFIGHT_VERSION
 #define SHIFTFIGHT_VERSION "unknown"
