@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/little_endian.h"
 #include "fuzz/fuzz_files.h"
 #include "gfx/screen_draw.h"
 #include "gfx/sprite_blit.h"
@@ -35,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fy = uint16_t(fy % 9);
     uint8_t which = n ? *p : 0;
     // The picture's pixels repeat the rest of the input.
-    std::vector<uint8_t> record(4 + size_t(width) * height);
-    slf::write16(record.data(), width);
-    slf::write16(record.data() + 2, height);
+    std::vector<uint8_t> record(Image::HeaderBytes + size_t(width) * height);
+    le::write16(record.data(), width);
+    le::write16(record.data() + 2, height);
     for (size_t i = 4; i < record.size(); ++i)
         record[i] = n ? p[(i - 4) % n] : uint8_t(i);
     Image image{record.data()};
