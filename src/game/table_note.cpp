@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/fnv1a.h"
 #include "common/little_endian.h"
 #include "game/score_carrier.h"
 
@@ -14,15 +15,10 @@ const uint8_t Magic[4] = {'S', 'F', 'D', 'T'};
 
 // FNV-1a over the file with the table's bytes left out: it names the build, not the scores.
 uint64_t fingerprintOf(const uint8_t* fin, uint32_t length, uint32_t tableAt) {
-    uint64_t hash = 14695981039346656037ull;
-    for (uint32_t i = 0; i < length; ++i) {
-        if (i == tableAt) {
-            i += ScoreTableBytes - 1;
-            continue;
-        }
-        hash = (hash ^ fin[i]) * 1099511628211ull;
-    }
-    return hash;
+    uint64_t before = tableAt < length ? tableAt : length;
+    uint64_t after = uint64_t(tableAt) + ScoreTableBytes;
+    uint64_t hash = fnv1a(fin, before);
+    return after < length ? fnv1a(fin + after, length - after, hash) : hash;
 }
 
 } // namespace

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <vector>
 
+#include "common/fnv1a.h"
 #include "common/scene_contract.h"
 #include "game/results.h"
-#include "platform/pc/journal.h"
 #include "scene/scene.h"
 
 namespace {
@@ -32,7 +32,7 @@ std::string fileHash(const char* name) {
         return "missing";
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    return hex64(journal::fnv1a(bytes.data(), bytes.size()));
+    return hex64(fnv1a(bytes.data(), bytes.size()));
 }
 
 // The hash of the score table's bytes in fin.slf, or "none" when the file carries no table.
@@ -45,7 +45,7 @@ std::string tableHash() {
     Image record = sceneImage(*scene, ScoreImage);
     if (size_t(record.width()) * record.height() < size_t(ScoreTableBytes))
         return "none";
-    return hex64(journal::fnv1a(record.pixels(), ScoreTableBytes));
+    return hex64(fnv1a(record.pixels(), ScoreTableBytes));
 }
 
 } // namespace

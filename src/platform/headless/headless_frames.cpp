@@ -57,10 +57,6 @@ void writeFrames(Writers& w) {
     delete mine;
 }
 
-} // namespace
-
-namespace headless {
-
 void startFrameWriters() {
     if (writers)
         return;
@@ -72,6 +68,10 @@ void startFrameWriters() {
     for (unsigned i = 0; i < n; ++i)
         writers->threads.emplace_back(writeFrames, std::ref(*writers));
 }
+
+} // namespace
+
+namespace headless {
 
 void queueFrame(const char* path, const pc::IndexedPicture& picture) {
     startFrameWriters();

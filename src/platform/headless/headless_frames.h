@@ -9,9 +9,8 @@
 
 namespace headless {
 
-// Starts the writers (once a run, before the first frame).
-void startFrameWriters();
-// Hands one picture to the writers, to be written as `path`; waits while the queue is full.
+// Hands one picture to the writers (started with the run's first), to be written as `path`;
+// waits while the queue is full.
 void queueFrame(const char* path, const pc::IndexedPicture& picture);
 // Waits until every queued frame is written, ends the writers and counts each failed write as
 // a failed output.

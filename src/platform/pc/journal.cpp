@@ -133,10 +133,4 @@ std::string formatMillis(uint64_t micros) {
     return text;
 }
 
-uint64_t fnv1a(const uint8_t* bytes, size_t length, uint64_t hash) {
-    for (size_t i = 0; i < length; ++i)
-        hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-    return hash;
-}
-
 } // namespace journal

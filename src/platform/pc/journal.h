@@ -27,7 +27,4 @@ void finish(uint64_t micros, const char* how);
 // Writes a journal line's time: milliseconds with three decimals.
 std::string formatMillis(uint64_t micros);
 
-// FNV-1a, 64 bits: the hash the header names the scene files by.
-uint64_t fnv1a(const uint8_t* bytes, size_t length, uint64_t hash = 0xcbf29ce484222325ull);
-
 } // namespace journal

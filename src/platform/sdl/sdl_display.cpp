@@ -59,6 +59,16 @@ struct Display {
 
 Display d;
 
+// The largest num:den box that fits w x h.
+void fitAspect(int w, int h, int num, int den, int& rw, int& rh) {
+    rw = w;
+    rh = w * den / num;
+    if (rh > h) {
+        rh = h;
+        rw = h * num / den;
+    }
+}
+
 // The rectangle the picture fills in an output of w x h pixels.
 SDL_Rect targetRect(int w, int h) {
     int rw, rh;
@@ -72,20 +82,10 @@ SDL_Rect targetRect(int w, int h) {
         break;
     }
     case Mode::Square:
-        rw = w;
-        rh = w * 200 / 320;
-        if (rh > h) {
-            rh = h;
-            rw = h * 320 / 200;
-        }
+        fitAspect(w, h, 320, 200, rw, rh);
         break;
     default:
-        rw = w;
-        rh = w * 3 / 4;
-        if (rh > h) {
-            rh = h;
-            rw = h * 4 / 3;
-        }
+        fitAspect(w, h, 4, 3, rw, rh);
         break;
     }
     return SDL_Rect{(w - rw) / 2, (h - rh) / 2, rw, rh};
