@@ -12,7 +12,7 @@
 #include <dirent.h>
 #include <vector>
 
-#include "platform/pc/host_folders.h"
+#include "platform/host/host_folders.h"
 #include "platform/pc/machine.h"
 
 namespace {

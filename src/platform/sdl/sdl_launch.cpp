@@ -21,7 +21,7 @@
 #include <string>
 
 #include "common/scene_contract.h"
-#include "platform/pc/host_folders.h"
+#include "platform/host/host_folders.h"
 
 #ifndef SHIFTFIGHT_VERSION
 #define SHIFTFIGHT_VERSION "unknown"

@@ -13,7 +13,7 @@
 #include <ctime>
 
 #include "platform/capture/png_write.h"
-#include "platform/pc/host_folders.h"
+#include "platform/host/host_folders.h"
 #include "platform/pc/picture.h"
 #include "platform/sdl/sdl_launch.h"
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/pc/host_folders.h"
+#include "platform/host/host_folders.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // host_folders.cpp — the XDG folders and making them.
-#include "platform/pc/host_folders.h"
+#include "platform/host/host_folders.h"
 
 #include <sys/stat.h>
 
