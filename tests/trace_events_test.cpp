@@ -29,10 +29,10 @@ class TraceEvents : public FreshMachine {
     void SetUp() override {
         FreshMachine::SetUp();
         lines = &traced;
-        traceHooks = TraceHooks{keepLine, noClock};
+        traceHooks = TraceHooks{keepLine, noClock, nullptr};
     }
     void TearDown() override {
-        traceHooks = TraceHooks{nullptr, nullptr};
+        traceHooks = TraceHooks{nullptr, nullptr, nullptr};
         lines = nullptr;
         FreshMachine::TearDown();
     }

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-TraceHooks traceHooks = {nullptr, nullptr};
+TraceHooks traceHooks = {nullptr, nullptr, nullptr};
 
 unsigned long long traceMillis() {
     return traceHooks.clockMicros ? static_cast<unsigned long long>(traceHooks.clockMicros() / 1000)
@@ -51,7 +51,9 @@ void traceScreenEffect(int16_t number) {
     numberEvent("screenEffect", number);
 }
 
-void traceScoreSaved(bool ok) {
+void traceScoreSaved(bool ok, const char* reason) {
+    if (traceHooks.scoreSaved)
+        traceHooks.scoreSaved(ok, ok ? "" : reason);
     event(ok ? "\"event\": \"scoreSaved\", \"ok\": true"
              : "\"event\": \"scoreSaved\", \"ok\": false");
 }

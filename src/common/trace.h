@@ -11,6 +11,9 @@
 struct TraceHooks {
     void (*writeLine)(const char* line); // null: no trace
     uint64_t (*clockMicros)();           // the clock to stamp lines with, read without waiting
+    // Told of every save of the high-score table, traced or not, so that a backend can tell the
+    // player when a record could not be kept (reason: empty when ok, else a few words).
+    void (*scoreSaved)(bool ok, const char* reason); // null: nobody listens
 };
 
 extern TraceHooks traceHooks;
@@ -27,5 +30,5 @@ void traceSequence(int16_t number);
 void traceMusic(bool on);
 void traceEffect(int16_t number);
 void traceScreenEffect(int16_t number);
-void traceScoreSaved(bool ok);
+void traceScoreSaved(bool ok, const char* reason);
 void traceExit(int status);

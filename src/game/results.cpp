@@ -163,7 +163,7 @@ void enterName() {
 
 bool saveScoreTable() {
     bool ok = saveScoreRecord(fin::File, gameState.scene, tableAtLoad, gameState.menuChoice);
-    traceScoreSaved(ok);
+    traceScoreSaved(ok, "the high-score file could not be written");
     return ok;
 }
 

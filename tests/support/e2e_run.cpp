@@ -61,7 +61,7 @@ void runInProcess(GameRun& run) {
         if (cwd[0] && chdir(cwd) != 0)
             std::perror("chdir");
     }
-    traceHooks = TraceHooks{nullptr, nullptr};
+    traceHooks = TraceHooks{nullptr, nullptr, nullptr};
     currentRun = nullptr;
     headless::resetBackend();
     pc::reset();

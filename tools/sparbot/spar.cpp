@@ -113,7 +113,7 @@ SparResult sparFight(const SparSetup& setup) {
     w.person.band = setup.band;
     w.person.dice.state = setup.seed;
     watching = &w;
-    traceHooks = TraceHooks{onTraceLine, headless::virtualMicros};
+    traceHooks = TraceHooks{onTraceLine, headless::virtualMicros, nullptr};
     headless::options().untilMicros = uint64_t(setup.limitSeconds) * 1000000u + 1000000u;
     platform::init();
     try {
@@ -145,7 +145,7 @@ SparResult sparFight(const SparSetup& setup) {
         platform::releaseMemory(gameState.workMemory);
     gameState.workMemory = nullptr;
     platform::shutdown();
-    traceHooks = TraceHooks{nullptr, nullptr};
+    traceHooks = TraceHooks{nullptr, nullptr, nullptr};
     watching = nullptr;
     headless::resetBackend();
     pc::reset();
