@@ -1,7 +1,8 @@
 // trace.h — an optional record of what the game did, one JSON object a line: every fight frame
 // once its rules have been applied (game/trace.h), and every flow event (scenes, sequences, the
-// tune, sound and screen effects, the saved table, the exit). The window program leaves it off;
-// the headless runner turns it on to let tests and curious players check a run.
+// tune, sound and screen effects, the saved table, the exit). The headless runner turns it on
+// with --trace to let tests and curious players check a run; the window turns it on for its
+// training display (F9) and for --trace, and the page for index.html?trace.
 //
 // An event is traced where it is decided: a sequence where it starts, an effect where it plays.
 #pragma once

@@ -7,8 +7,10 @@
 // or presents first services the machine, running the tick vector (1Ch) for every timer tick that
 // fell due and the keyboard vector (09h) for every pending key byte, in time order.
 //
-// Two backends implement it and are chosen at link time: SDL (a window and the real clock) and
-// headless (a virtual clock that only moves when the game waits).
+// The machine behind it (src/platform/pc/) is written once; three backends give it a host and
+// are chosen at link time: SDL (a window), the page (WebAssembly in a browser) and headless (the
+// runner). All three run the game on the same virtual clock, which moves only when the game
+// waits; the window and the page pace it to the wall clock, the runner does not pace it at all.
 #pragma once
 
 #include <cstdint>

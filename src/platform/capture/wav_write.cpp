@@ -73,12 +73,4 @@ bool wavClose(WavWriter& wav) {
     return !wav.failed;
 }
 
-bool writeWav(const char* path, const int16_t* samples, size_t count, int sampleRate) {
-    WavWriter wav;
-    if (!wavOpen(wav, path, sampleRate))
-        return false;
-    wavAppend(wav, samples, count);
-    return wavClose(wav);
-}
-
 } // namespace capture

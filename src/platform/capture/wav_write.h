@@ -20,7 +20,4 @@ void wavAppend(WavWriter& wav, const int16_t* samples, size_t count);
 // Writes the final sizes and closes. Returns false when anything went wrong on the way.
 bool wavClose(WavWriter& wav);
 
-// A whole file at once.
-bool writeWav(const char* path, const int16_t* samples, size_t count, int sampleRate);
-
 } // namespace capture

@@ -33,7 +33,8 @@ bool scriptUsedUp();
 // Frames written to framesDir so far.
 int framesWritten();
 
-// Resets the virtual clock, the script and the captures (tests run many programs in a process).
+// Resets the backend's options, the script and the captures (tests run many programs in one
+// process); the machine and its clock are reset by pc::reset.
 void resetBackend();
 
 // Sound capture, provided by the headless audio piece.

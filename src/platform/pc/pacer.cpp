@@ -78,10 +78,6 @@ void pacerHold(bool held) {
     }
 }
 
-bool pacerHeld() {
-    return pacer.held;
-}
-
 uint64_t pacerStalls() {
     return pacer.stalls;
 }

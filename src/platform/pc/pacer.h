@@ -34,7 +34,6 @@ uint64_t pacerVirtualNow();
 // Holds the clock (a pause): waits take host input but do not let virtual time pass. Letting go
 // moves the anchor, so the game resumes where it stopped.
 void pacerHold(bool held);
-bool pacerHeld();
 // Stalls that moved the anchor, for the tools to report.
 uint64_t pacerStalls();
 

@@ -7,15 +7,12 @@
 // that table against this function.
 #pragma once
 
-#include "platform/pc/speaker_render.h"
-
 namespace pc {
 
+constexpr int KernelHalf = 32; // taps on each side of a step
 constexpr int KernelPhases = 256;
 
 // Fills base[p][j]: the rise of a step at phase p / KernelPhases of a sample over tap j.
 void fillKernel(float (*base)[2 * KernelHalf]);
-// The table the renderer was built with.
-const float (*builtKernel())[2 * KernelHalf];
 
 } // namespace pc

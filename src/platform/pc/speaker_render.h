@@ -9,10 +9,11 @@
 
 #include <cstdint>
 
+#include "platform/pc/speaker_kernel.h"
+
 namespace pc {
 
 constexpr int SampleRate = 48000;
-constexpr int KernelHalf = 32;       // taps on each side of a step
 constexpr int RenderChunk = 2048;    // the most samples one renderOut call takes
 constexpr float SpeakerGain = 0.28f; // square wave amplitude, as a share of full scale
 
@@ -33,6 +34,9 @@ uint64_t renderClockNeeded(const SpeakerRenderer& r, int count);
 void renderOut(SpeakerRenderer& r, int16_t* out, int count);
 // The same as floating point values in -1 to 1 (used by tools that measure the sound).
 void renderOutFloat(SpeakerRenderer& r, float* out, int count);
+
+// The band-limited step table the renderer was built with (speaker_kernel.h works it out).
+const float (*builtKernel())[2 * KernelHalf];
 
 // Timer clocks and samples.
 uint64_t clockOfMicros(uint64_t micros);

@@ -101,8 +101,5 @@ int synthQueued(const SpeakerSynth& s) {
 uint64_t synthNextSample(const SpeakerSynth& s) {
     return s.renderer.nextSample;
 }
-uint64_t synthOpenClock(const SpeakerSynth& s) {
-    return s.pit.doneUntil;
-}
 
 } // namespace pc

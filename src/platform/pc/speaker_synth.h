@@ -44,7 +44,5 @@ uint64_t synthSamplesBefore(const SpeakerSynth& s, uint64_t clock);
 int synthQueued(const SpeakerSynth& s);
 // Index of the next sample synthRender gives.
 uint64_t synthNextSample(const SpeakerSynth& s);
-// Writes before this clock are late.
-uint64_t synthOpenClock(const SpeakerSynth& s);
 
 } // namespace pc
