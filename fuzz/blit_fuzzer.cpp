@@ -62,11 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         drawEnlargedMirrored(image, x, y, fx, fy, mirrored.data());
     }
     bool natural = (which & 1) == 0 && fx == 255 && fy == 255 && width < 255 && height < 255;
-    if (natural && x >= 0 && y >= 0 && x + width <= WorkWidth && y + height <= WorkHeight)
-        for (int row = y; row < y + height; ++row)
-            for (int col = 0; col < width; ++col)
+    if (natural && x >= 0 && y >= 0 && x + width <= WorkWidth && y + height <= WorkHeight) {
+        for (int row = y; row < y + height; ++row) {
+            for (int col = 0; col < width; ++col) {
                 FUZZ_CHECK(plain[size_t(row) * WorkWidth + x + col] ==
                            mirrored[size_t(row) * WorkWidth + x + width - 1 - col]);
+            }
+        }
+    }
     drawImage(image, x, y);
     drawCell(image, x, y, int16_t(fx), int16_t(fy % 40));
     drawTwoDigits(image, int16_t(fx % 100), x, y);

@@ -67,9 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(std::memcmp(after.data(), data, size) == 0);
         return 0;
     }
-    for (size_t i = 0; i < size; ++i)
+    for (size_t i = 0; i < size; ++i) {
         if (after[i] != data[i])
             FUZZ_CHECK(i >= carrier.record && i < uint64_t(carrier.record) + carrier.recordLength);
+    }
     // It loads again, with the table the game holds.
     FUZZ_CHECK(readScene(*again, againArea, "fin.slf").result == LoadResult::Ok);
     FUZZ_CHECK(std::memcmp(againArea + carrier.table, area + carrier.table, ScoreTableBytes) == 0);

@@ -24,7 +24,7 @@ namespace fin = contract::fin;
 
 const uint8_t FieldBg = col(Steel, 2);
 const uint8_t FieldInk = col(Gold, 14);
-const char* Names[3] = {"DARO", "ROKKA", "BRIGA"};
+const char* const Names[3] = {"DARO", "ROKKA", "BRIGA"};
 const Fighter Who[3] = {Fighter::Daro, Fighter::Rokka, Fighter::Briga};
 const Ramp Ramps[3] = {Orange, Olive, Purple};
 
@@ -60,11 +60,11 @@ Canvas resultsScreen() {
     drawTextCentred(c, 160, 158, "new record: type your name, enter.  else any key", col(Gold, 12),
                     Outline);
     for (int j = 0; j < fin::ScoreRows; ++j) {
-        int X = fin::ColumnStep * j;
+        int left = fin::ColumnStep * j;
         // the column's board
         for (int y = 44; y < 157; ++y) {
-            for (int x = X + 12; x < X + 99; ++x) {
-                bool edge = y == 44 || y == 156 || x == X + 12 || x == X + 98;
+            for (int x = left + 12; x < left + 99; ++x) {
+                bool edge = y == 44 || y == 156 || x == left + 12 || x == left + 98;
                 c.set(x, y,
                       edge ? col(Ramps[j], 9)
                            : shade({Ramps[j], 0, 4}, 0.5 - (y - 44) / 300.0, x, y));
@@ -72,7 +72,7 @@ Canvas resultsScreen() {
         }
         // a portrait: the master's head and shoulders in a round window
         Figure fig = drawFighter(fighterStyle(Who[j]), fighterPose(PoseId::Taunt), -1);
-        int cx = X + 55, cy = 68;
+        int cx = left + 55, cy = 68;
         for (int y = cy - 20; y <= cy + 20; ++y) {
             for (int x = cx - 20; x <= cx + 20; ++x) {
                 int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
@@ -90,26 +90,29 @@ Canvas resultsScreen() {
                 c.set(x, y, v);
             }
         }
-        drawTextCentred(c, X + 55, 94, Names[j], col(Ramps[j], 14), Outline);
-        // the name field: the game writes 12 cells from X + 19; two pixels spare on each side
-        fieldFrame(c, X + fin::NameX - 2, fin::NameY - 1, fin::NameLetters * fin::GlyphWidth + 4,
+        drawTextCentred(c, left + 55, 94, Names[j], col(Ramps[j], 14), Outline);
+        // the name field: the game writes 12 cells from left + 19; two pixels spare on each side
+        fieldFrame(c, left + fin::NameX - 2, fin::NameY - 1, fin::NameLetters * fin::GlyphWidth + 4,
                    11);
         // the time field, minutes to seconds
-        fieldFrame(c, X + fin::MinutesX - 1, fin::TimeY - 1,
+        fieldFrame(c, left + fin::MinutesX - 1, fin::TimeY - 1,
                    fin::SecondsX - fin::MinutesX + fin::DigitStep + fin::GlyphWidth + 2, 11);
         // the colon between minutes and seconds
-        c.set(X + 50, 124, FieldInk), c.set(X + 50, 128, FieldInk);
-        c.set(X + 51, 124, FieldInk), c.set(X + 51, 128, FieldInk);
+        c.set(left + 50, 124, FieldInk), c.set(left + 50, 128, FieldInk);
+        c.set(left + 51, 124, FieldInk), c.set(left + 51, 128, FieldInk);
         // a little clock face beside the time
         for (int y = -3; y <= 3; ++y) {
             for (int x = -3; x <= 3; ++x) {
-                if (x * x + y * y <= 10)
-                    c.set(X + 22 + x, 126 + y, x * x + y * y >= 6 ? col(Gold, 11) : col(Grey, 13));
+                if (x * x + y * y <= 10) {
+                    c.set(left + 22 + x, 126 + y,
+                          x * x + y * y >= 6 ? col(Gold, 11) : col(Grey, 13));
+                }
             }
         }
-        c.set(X + 22, 125, Outline), c.set(X + 22, 124, Outline), c.set(X + 23, 126, Outline);
-        twoDigitFrame(c, X + fin::DamageX, fin::DamageY);
-        drawText(c, X + 47, 144, "lost", col(Grey, 12), Outline);
+        c.set(left + 22, 125, Outline), c.set(left + 22, 124, Outline),
+            c.set(left + 23, 126, Outline);
+        twoDigitFrame(c, left + fin::DamageX, fin::DamageY);
+        drawText(c, left + 47, 144, "lost", col(Grey, 12), Outline);
     }
     // this fight's result
     for (int x = 12; x < 308; ++x) {
@@ -171,7 +174,7 @@ std::vector<uint8_t> buildFinaleScene() {
     addNumbered(b, fin::ScoreImage, scoreCarrier());
 
     // Sequence 0: victory. The hero stands right of centre, the word beside his raised fist.
-    const int HeroX = 236, WordX = 112;
+    constexpr int HeroX = 236, WordX = 112;
     Style hero = fighterStyle(Fighter::Renn);
     Figure g = drawFighter(hero, fighterPose(PoseId::Guard), 1);
     Figure v = drawFighter(hero, fighterPose(PoseId::Victory), 1);

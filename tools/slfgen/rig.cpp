@@ -281,7 +281,7 @@ void drawHead(Canvas& c, const Style& s, const Skeleton& k, const Pose& p, int f
 } // namespace
 
 Figure drawFighter(const Style& s, const Pose& p, int facing) {
-    const int W = 170, H = 150;
+    constexpr int W = 170, H = 150;
     V ground = {W / 2.0, H - 12.0};
     Canvas c(W, H, 0);
     Skeleton k = pose(s, p, ground, facing);

@@ -150,8 +150,8 @@ Canvas storyBoard() {
     return c;
 }
 
-const char* MenuLines[4] = {"DARO   of the dunes", "ROKKA  of the canyon", "BRIGA  of the bridge",
-                            "how to play"};
+const char* const MenuLines[4] = {"DARO   of the dunes", "ROKKA  of the canyon",
+                                  "BRIGA  of the bridge", "how to play"};
 // The board has room below the last entry for its descenders and a line of the menu's keys.
 const int MenuX = 14, MenuY = 52, MenuW = 190, EntryH = 16, MenuH = 80;
 

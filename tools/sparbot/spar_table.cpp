@@ -65,13 +65,13 @@ std::string tableHeader() {
 
 std::string tableLine(int opponent, int band, const SparCell& c) {
     char line[200];
-    char wins[16], band_[16];
+    char wins[16], bandText[16];
     std::snprintf(wins, sizeof wins, "%d/%d", c.wins, c.fights);
-    std::snprintf(band_, sizeof band_, "%d-%d ms", reactionBands[band].loMs,
+    std::snprintf(bandText, sizeof bandText, "%d-%d ms", reactionBands[band].loMs,
                   reactionBands[band].hiMs);
     std::string won = c.wins ? clock(c.medianWinSeconds) + ", " + clock(c.longestWinSeconds) : "-";
     std::snprintf(line, sizeof line, "%-8s  %-11s  %-6s  %-24s  %-10s  %5.1f, %-14d  %5.1f",
-                  names[opponent % 3], band_, wins, won.c_str(), clock(c.meanSeconds).c_str(),
+                  names[opponent % 3], bandText, wins, won.c_str(), clock(c.meanSeconds).c_str(),
                   c.meanHitsTaken, c.mostHitsTaken, c.meanCellsLost);
     return line;
 }

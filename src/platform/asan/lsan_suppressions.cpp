@@ -5,7 +5,8 @@
 // leak in the game's own code still fails the run.
 #include <dlfcn.h>
 
-extern "C" const char* __lsan_default_suppressions() {
+// The sanitizer's runtime looks this name up: it cannot be one of ours.
+extern "C" const char* __lsan_default_suppressions() { // NOLINT(bugprone-reserved-identifier)
     return "leak:libdbus-1.so\n"
            "leak:libX11.so\n"
            "leak:libGLX_mesa.so\n"
@@ -32,9 +33,10 @@ struct KeepTheGlDriverLoaded {
             "/usr/lib64/dri/swrast_dri.so",
             "/usr/lib/dri/swrast_dri.so",
         };
-        for (const char* driver : drivers)
+        for (const char* driver : drivers) {
             if (dlopen(driver, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
                 break;
+        }
     }
 } keepTheGlDriverLoaded;
 

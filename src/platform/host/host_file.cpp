@@ -58,10 +58,11 @@ int openRegular(const char* path, int flags) {
 ReadResult readRegularFile(const char* path, size_t maxBytes, std::string& text) {
     text.clear();
     int fd = openRegular(path, O_RDONLY);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR  ? ReadResult::Missing
-               : errno == EINVAL || errno == EISDIR ? ReadResult::NotRegular
-                                                    : ReadResult::Failed;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return ReadResult::Missing;
+        return errno == EINVAL || errno == EISDIR ? ReadResult::NotRegular : ReadResult::Failed;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         ::close(fd);

@@ -24,7 +24,7 @@ bool rendererIsSoftwareGl(SDL_Renderer* renderer) {
         return false;
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned int GlRenderer = 0x1F01;
+    constexpr unsigned int GlRenderer = 0x1F01;
     const char* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
     if (!name)
         return false;
