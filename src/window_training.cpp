@@ -2,45 +2,29 @@
 //
 // The held keys, the move playing, its frames and both energies are read straight from the
 // game's state. Which move rule a frame matched is known only inside the fight's frame, so the
-// reader listens to the fight's trace, where every frame names its rule: the first time the
-// display is turned on it puts itself in front of the trace's writer (passing every line on to
-// a trace file when one is written), and keeps the row of the last frame line. Tracing changes
-// nothing the game does.
+// reader listens to the fight's frame records (the trace hooks), where every frame names its
+// rule: the first time the display is turned on it starts listening and keeps the row of the
+// last frame. Listening changes nothing the game does.
 #include "window_training.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "game/game_state.h"
 #include "game/move_rules.h"
 #include "game/trace.h"
-#include "platform/pc/machine.h"
 #include "platform/sdl/sdl_training.h"
 
 namespace {
 
-TraceHooks passOn;
 int16_t lastRow = -1;
 
-void onTraceLine(const char* line) {
-    // Fight frame lines: {"frame": N, ..., "row": R, ...}; flow events carry no row.
-    const char* row = std::strstr(line, "\"row\": ");
-    if (row && std::strncmp(line, "{\"frame\": ", 10) == 0) {
-        char* end = nullptr;
-        long value = std::strtol(row + 7, &end, 10);
-        if (end != row + 7 && value >= -1 && value < MoveRuleCount)
-            lastRow = int16_t(value);
-    }
-    if (passOn.writeLine)
-        passOn.writeLine(line);
+void onFightFrame(const FightFrameRecord& record) {
+    if (record.row >= -1 && record.row < MoveRuleCount)
+        lastRow = record.row;
 }
 
 void start() {
-    passOn = traceHooks;
-    traceHooks.writeLine = onTraceLine;
-    if (!traceHooks.clockMicros)
-        traceHooks.clockMicros = pc::machineMicros;
+    traceHooks.fightFrame = onFightFrame;
 }
 
 const char* keysName(int8_t keys) {

@@ -106,6 +106,7 @@ TEST_P(EndToEnd, ClosingTheWindowMidFightEndsInOrder) {
     bot.style = FightBot::Style::StandStill;
     bool handlersAtExit = true, hookedAtExit = true;
     int frames = 0;
+    bot.watch(run);
     run.onTrace = [&](const std::string& line) {
         bot.onTrace(line);
         if (isFrame(line) && ++frames == 30)
@@ -133,6 +134,7 @@ TEST_P(EndToEnd, LostFightThenAFreshOne) {
     int fightsSeen = 0;
     bool lastWasOver = true;
     bool clockAtZero = false, barsFull = false;
+    bot.watch(run);
     run.onTrace = [&](const std::string& line) {
         bot.onTrace(line);
         if (!isFrame(line))
@@ -174,6 +176,7 @@ TEST_P(EndToEnd, EscInAFightIsADefeat) {
     run.dataDir = data.dir.path;
     FightBot bot;
     bot.style = FightBot::Style::GiveUp;
+    bot.watch(run);
     run.onTrace = [&](const std::string& line) { bot.onTrace(line); };
     runInProcess(run);
     EXPECT_EQ(run.status, 0);
@@ -201,6 +204,7 @@ TEST_P(EndToEnd, WonFightsAreSavedIntoTheTable) {
         FightBot bot;
         bot.opponent = opponent;
         bot.name = "bob";
+        bot.watch(run);
         run.onTrace = [&](const std::string& line) { bot.onTrace(line); };
         runInProcess(run);
         ASSERT_EQ(run.status, 0) << opponent;
@@ -265,6 +269,7 @@ TEST_P(EndToEnd, AVictoryAndYFightsTheSameOpponentAgain) {
     FightBot bot;
     bot.opponent = 1;
     bot.answers = {'y', 'n'};
+    bot.watch(run);
     run.onTrace = [&](const std::string& line) { bot.onTrace(line); };
     runInProcess(run);
     EXPECT_EQ(run.status, 0);
@@ -288,6 +293,7 @@ TEST_P(EndToEnd, AnUnwritableTableIsSilentlyNotSaved) {
     GameRun run;
     run.dataDir = data.dir.path;
     FightBot bot;
+    bot.watch(run);
     run.onTrace = [&](const std::string& line) { bot.onTrace(line); };
     runInProcess(run);
     setImmutable(fin, false);

@@ -63,6 +63,7 @@ TEST(Soak, RandomKeysKeepTheEnergyInvariant) {
         std::vector<std::pair<int, int>> knocked;
         // A fight ends on a frame with no cells left on a side, or with the defeat after Esc;
         // the next frame is the first of a new fight.
+        bot.watch(run);
         run.onTrace = [&](const std::string& line) {
             bot.onTrace(line);
             if (line.rfind("{\"frame\"", 0) != 0) {

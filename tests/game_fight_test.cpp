@@ -39,6 +39,7 @@ TEST_F(Fight, ClockShowsOneOnceNineteenTicksHavePassed) {
     bot.style = FightBot::Style::StandStill;
     long start = -1, mismatches = 0, framesSeen = 0;
     long ticksAtFirstSecond = -1;
+    bot.watch(run);
     run.onTrace = [&](const std::string& line) {
         bot.onTrace(line);
         if (!isFrame(line) || traceNumber(line, "frame") > 200)
@@ -87,6 +88,7 @@ TEST_F(Fight, AltTogglesTheSoundEffectsOncePerMakeCodeSeen) {
         FightBot bot;
         bot.style = FightBot::Style::StandStill;
         int16_t atFrame12 = -1;
+        bot.watch(run);
         run.onTrace = [&](const std::string& line) {
             bot.onTrace(line);
             if (!isFrame(line))
@@ -108,6 +110,7 @@ TEST_F(Fight, EscWithTheOpponentsLastCellIsADefeat) {
     GameRun run;
     run.dataDir = dir.path;
     FightBot bot;
+    bot.watch(run);
     run.onTrace = [&](const std::string& line) {
         bot.onTrace(line);
         if (isFrame(line) && traceNumber(line, "opponentEnergy") == 0) {

@@ -29,10 +29,12 @@ class TraceEvents : public FreshMachine {
     void SetUp() override {
         FreshMachine::SetUp();
         lines = &traced;
-        traceHooks = TraceHooks{keepLine, noClock, nullptr};
+        traceHooks = TraceHooks{};
+        traceHooks.writeLine = keepLine;
+        traceHooks.clockMicros = noClock;
     }
     void TearDown() override {
-        traceHooks = TraceHooks{nullptr, nullptr, nullptr};
+        traceHooks = TraceHooks{};
         lines = nullptr;
         FreshMachine::TearDown();
     }

@@ -185,7 +185,7 @@ void WindowSession(benchmark::State& state) {
         runGame();
         player.join();
         platform::shutdown();
-        traceHooks = TraceHooks{nullptr, nullptr, nullptr};
+        traceHooks = TraceHooks{};
         std::sort(beyond.begin(), beyond.end());
         std::sort(drawing.begin(), drawing.end());
         state.counters["menu_cpu_pct"] = menu.cpu * 100;

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-TraceHooks traceHooks = {nullptr, nullptr, nullptr};
+TraceHooks traceHooks = {nullptr, nullptr, nullptr, nullptr};
 
 unsigned long long traceMillis() {
     return traceHooks.clockMicros ? static_cast<unsigned long long>(traceHooks.clockMicros() / 1000)

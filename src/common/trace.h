@@ -9,18 +9,40 @@
 
 #include <cstdint>
 
+// One fight frame once its rules have been applied, as a record: the trace writes it as a line,
+// and a listener (the window's training display, the sparring bot, the tests' fight bot) takes it
+// as it is, without reading the line back.
+struct FightFrameRecord {
+    uint32_t frame;     // counted from 0 in each fight
+    uint32_t rngBefore; // the random generator's state when the frame began
+    int8_t keys, running, finished;
+    int16_t currentFrame; // the playing sequence's frame when the rules looked, -1 none
+    int16_t row;          // the move rule the frame matched, -1 none
+    int8_t nextSequence, action;
+    int knockCount;
+    int8_t knockSide[4]; // 0 player, 1 opponent
+    int8_t knockCell[4];
+    int16_t playerEnergy, opponentEnergy; // after the frame
+};
+
 struct TraceHooks {
     void (*writeLine)(const char* line); // null: no trace
     uint64_t (*clockMicros)();           // the clock to stamp lines with, read without waiting
     // Told of every save of the high-score table, traced or not, so that a backend can tell the
     // player when a record could not be kept (reason: empty when ok, else a few words).
     void (*scoreSaved)(bool ok, const char* reason); // null: nobody listens
+    // Every fight frame as a record, traced or not. null: nobody listens.
+    void (*fightFrame)(const FightFrameRecord& record);
 };
 
 extern TraceHooks traceHooks;
 
 inline bool tracing() {
     return traceHooks.writeLine != nullptr;
+}
+// Someone wants the fight's frames: the trace or a listener of its records.
+inline bool tracingFrames() {
+    return traceHooks.writeLine != nullptr || traceHooks.fightFrame != nullptr;
 }
 
 // The time to stamp a line with, in whole milliseconds.

@@ -59,7 +59,7 @@ void fightFrame(int32_t fightStartTicks) {
     KnockList knocks{};
     applyOutcome(input, &knocks);
     ++gameState.fightFrames;
-    if (tracing()) {
+    if (tracingFrames()) {
         t.frame = gameState.fightFrames - 1;
         t.keys = input.keys;
         t.running = input.running;

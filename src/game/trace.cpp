@@ -5,7 +5,12 @@
 
 #include "game/game_state.h"
 
-void traceFrame(const FrameTrace& f) {
+void traceFrame(const FrameTrace& frame) {
+    FrameTrace f = frame;
+    f.playerEnergy = gameState.playerEnergy;
+    f.opponentEnergy = gameState.opponentEnergy;
+    if (traceHooks.fightFrame)
+        traceHooks.fightFrame(f);
     if (!tracing())
         return;
     char knocked[128] = "";
@@ -26,7 +31,7 @@ void traceFrame(const FrameTrace& f) {
                   "\"action\": %d, \"knocked\": [%s], \"playerEnergy\": %d, "
                   "\"opponentEnergy\": %d}",
                   f.frame, traceMillis(), f.rngBefore, f.keys, f.running, f.finished,
-                  f.currentFrame, f.row, f.nextSequence, f.action, knocked, gameState.playerEnergy,
-                  gameState.opponentEnergy);
+                  f.currentFrame, f.row, f.nextSequence, f.action, knocked, f.playerEnergy,
+                  f.opponentEnergy);
     traceHooks.writeLine(line);
 }

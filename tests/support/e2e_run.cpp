@@ -25,6 +25,11 @@ namespace {
 
 GameRun* currentRun = nullptr;
 
+void recordFrame(const FightFrameRecord& frame) {
+    if (currentRun->onFrame)
+        currentRun->onFrame(frame);
+}
+
 void recordTrace(const char* line) {
     currentRun->trace.emplace_back(line);
     if (currentRun->onTrace)
@@ -54,6 +59,7 @@ void runInProcess(GameRun& run) {
     currentRun = &run;
     traceHooks.writeLine = recordTrace;
     traceHooks.clockMicros = headless::virtualMicros;
+    traceHooks.fightFrame = recordFrame;
     if (chdir(run.dataDir.c_str()) == 0) {
         platform::init();
         run.status = runGame();
@@ -61,7 +67,7 @@ void runInProcess(GameRun& run) {
         if (cwd[0] && chdir(cwd) != 0)
             std::perror("chdir");
     }
-    traceHooks = TraceHooks{nullptr, nullptr, nullptr};
+    traceHooks = TraceHooks{};
     currentRun = nullptr;
     headless::resetBackend();
     pc::reset();

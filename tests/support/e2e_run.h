@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/trace.h"
+
 struct GameRun {
     std::string dataDir;  // the game runs with this as its current directory
     std::string script;   // key script text
@@ -15,6 +17,8 @@ struct GameRun {
     bool refuseMemory = false;
     // Called for every trace line, in the middle of the run; may add script bytes.
     std::function<void(const std::string&)> onTrace;
+    // Called for every fight frame's record, just before its trace line.
+    std::function<void(const FightFrameRecord&)> onFrame;
 
     int status = -1;
     std::vector<std::string> trace;
@@ -50,7 +54,12 @@ struct FightBot {
 
     // What the bot typed, as a key script that replays the same run.
     std::string script() const;
+    // The flow events of the trace (frame lines are left to onFrame).
     void onTrace(const std::string& line);
+    // Each fight frame: the bot fights by them.
+    void onFrame(const FightFrameRecord& frame);
+    // Hands the run's frames to onFrame (the caller still hands its lines to onTrace).
+    void watch(GameRun& run);
 
     // Counts, for the tests.
     int wins = 0, defeats = 0;
@@ -69,8 +78,7 @@ struct FightBot {
     void key(const char* name, bool down);
     void typeKey(const char* name, uint64_t micros);
     void answer();
-    void fightFrame(const std::string& line);
-    void randomFrame(const std::string& line);
+    void randomFrame(const FightFrameRecord& frame);
     uint32_t nextRandomKey();
 };
 

@@ -78,8 +78,8 @@ uint32_t FightBot::nextRandomKey() {
 }
 
 // Space and the Shift keys go down and up at random, now and then Alt; Esc very rarely.
-void FightBot::randomFrame(const std::string& line) {
-    bool over = traceNumber(line, "playerEnergy") == 0 || traceNumber(line, "opponentEnergy") == 0;
+void FightBot::randomFrame(const FightFrameRecord& frame) {
+    bool over = frame.playerEnergy == 0 || frame.opponentEnergy == 0;
     uint32_t r = nextRandomKey();
     if (r % 5 == 0)
         key("space", space = !space);
@@ -95,12 +95,16 @@ void FightBot::randomFrame(const std::string& line) {
     }
 }
 
-void FightBot::fightFrame(const std::string& line) {
+void FightBot::watch(GameRun& run) {
+    run.onFrame = [this](const FightFrameRecord& frame) { onFrame(frame); };
+}
+
+void FightBot::onFrame(const FightFrameRecord& frame) {
     if (style == Style::Random) {
-        randomFrame(line);
+        randomFrame(frame);
         return;
     }
-    bool over = traceNumber(line, "playerEnergy") == 0 || traceNumber(line, "opponentEnergy") == 0;
+    bool over = frame.playerEnergy == 0 || frame.opponentEnergy == 0;
     bool wantLeft = false, wantSpace = false, wantEsc = false;
     if (!over && style == Style::Win) {
         // Strike from idle or guard and keep the key down until the strike lands; let go in the
@@ -121,7 +125,7 @@ void FightBot::fightFrame(const std::string& line) {
             break;
         }
     }
-    if (!over && style == Style::GiveUp && traceNumber(line, "frame") >= 0)
+    if (!over && style == Style::GiveUp)
         wantEsc = true;
     if (wantLeft != left)
         key("lshift", left = wantLeft);
@@ -135,10 +139,8 @@ void FightBot::fightFrame(const std::string& line) {
 }
 
 void FightBot::onTrace(const std::string& line) {
-    if (line.rfind("{\"frame\"", 0) == 0) {
-        fightFrame(line);
+    if (line.rfind("{\"frame\"", 0) == 0)
         return;
-    }
     long number = traceNumber(line, "number");
     if (traceIs(line, "music") && line.find("true") != std::string::npos) {
         if (!scrollSkipped) {

@@ -136,9 +136,12 @@ void pushLoop() {
 void writeTrace(const char* line) {
     std::fputs(line, traceFile);
     std::fputc('\n', traceFile);
-    std::string text = line;
-    bot.onTrace(text);
-    if (closeMidFight && text.rfind("{\"frame\"", 0) == 0 && ++fightFrames == 80) {
+    bot.onTrace(line);
+}
+
+void onFrame(const FightFrameRecord& frame) {
+    bot.onFrame(frame);
+    if (closeMidFight && ++fightFrames == 80) {
         std::lock_guard<std::mutex> hold(pusher.lock);
         pusher.quit = true;
         pusher.wake.notify_one();
@@ -171,6 +174,7 @@ int main(int argc, char** argv) {
         return 2;
     traceHooks.writeLine = writeTrace;
     traceHooks.clockMicros = pc::machineMicros;
+    traceHooks.fightFrame = onFrame;
     if (!platform::init())
         return 3;
     std::string path = journal::start(out, session::journalHeader("test"));

@@ -11,6 +11,7 @@
 #include "game/fight.h"
 #include "game/flow.h"
 #include "game/game_state.h"
+#include "game/move_rules.h"
 #include "game/trace.h"
 #include "gfx/video.h"
 #include "input/input_handlers.h"
@@ -35,16 +36,6 @@ struct Watch {
 };
 
 Watch* watching = nullptr;
-
-// A number field of a trace line; -9999 when it is absent.
-long field(const char* line, const char* name) {
-    char key[40];
-    std::snprintf(key, sizeof key, "\"%s\": ", name);
-    const char* at = std::strstr(line, key);
-    if (!at)
-        return -9999;
-    return std::strtol(at + std::strlen(key), nullptr, 10);
-}
 
 void sendKey(const char* name, bool down, uint64_t micros) {
     std::vector<uint8_t> bytes;
@@ -74,23 +65,21 @@ void deliver(Watch& w) {
     }
 }
 
-void onTraceLine(const char* line) {
-    if (!watching || std::strncmp(line, "{\"frame\"", 8) != 0)
+void onFightFrame(const FightFrameRecord& frame) {
+    if (!watching)
         return;
     Watch& w = *watching;
-    long action = field(line, "action");
-    if (action == 3)
+    if (frame.action == HitPlayer)
         ++w.hitsTaken;
-    if (action == 2)
+    if (frame.action == HitOpponent)
         ++w.hitsLanded;
     // The picture about to be shown: a newly started sequence from its first frame, or the
     // running one at the frame the next step shows.
-    long next = field(line, "nextSequence"), running = field(line, "running");
     Picture now{-1, -1};
-    if (next >= 0) {
-        now = {int(next), 0};
-    } else if (running >= 0) {
-        now = {int(running), int(field(line, "currentFrame"))};
+    if (frame.nextSequence >= 0) {
+        now = {int(frame.nextSequence), 0};
+    } else if (frame.running >= 0) {
+        now = {int(frame.running), int(frame.currentFrame)};
     }
     w.person.look(see(now, w.before, w.pictures), headless::virtualMicros());
     w.before = now;
@@ -113,7 +102,8 @@ SparResult sparFight(const SparSetup& setup) {
     w.person.band = setup.band;
     w.person.dice.state = setup.seed;
     watching = &w;
-    traceHooks = TraceHooks{onTraceLine, headless::virtualMicros, nullptr};
+    traceHooks = TraceHooks{};
+    traceHooks.fightFrame = onFightFrame;
     headless::options().untilMicros = uint64_t(setup.limitSeconds) * 1000000u + 1000000u;
     platform::init();
     try {
@@ -145,7 +135,7 @@ SparResult sparFight(const SparSetup& setup) {
         platform::releaseMemory(gameState.workMemory);
     gameState.workMemory = nullptr;
     platform::shutdown();
-    traceHooks = TraceHooks{nullptr, nullptr, nullptr};
+    traceHooks = TraceHooks{};
     watching = nullptr;
     headless::resetBackend();
     pc::reset();
