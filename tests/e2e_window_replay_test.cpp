@@ -1,7 +1,8 @@
 // e2e_window_replay_test.cpp — a session played in the window backend itself (SDL's dummy
 // drivers, key events arriving from another thread at uneven real-time gaps) replays exactly from
 // its journal on the headless runner: the same trace line for line (every fight frame), the same
-// final picture and the same saved table.
+// final picture and the same saved table; and the window showed every picture the flow left
+// behind on its way on.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,6 +45,9 @@ TEST_P(WindowReplay, TheJournalReplaysTheSessionExactly) {
     ASSERT_EQ(played.status, 0) << c.what << ": " << played.output;
     if (std::string(c.mode) == "win") {
         EXPECT_NE(played.output.find("wins 1"), std::string::npos) << played.output;
+        // The introduction's and the fight's last pictures, the finale's and the typed name: the
+        // window showed each, though the flow drew over each at once.
+        EXPECT_NE(played.output.find("left 4 shown 4"), std::string::npos) << played.output;
     }
 
     ToolRun replayed =

@@ -95,6 +95,32 @@ TEST_F(MachineClock, EveryFinishedPictureGetsARefreshAndUnchangedOnesAreNotPrese
     EXPECT_EQ(pc::pictureStats().presented, 3u); // B
     platform::waitUntilMicros(platform::refreshMicros(28));
     EXPECT_EQ(pc::pictureStats().presented, 3u);
+    // C is drawn after tick 8, then the game sets a vector and clears the screen before it lets
+    // an interrupt in, as the flow does when it moves on from a sequence's last step: C is
+    // finished all the same and shown at the next refresh, the clear at the one after. Holding
+    // C does not move the clock.
+    uint64_t tick8 = platform::tickMicros(8); // 439,403 us; refreshes at 442,857 and 457,142
+    ASSERT_GT(tick8, platform::refreshMicros(30));
+    ASSERT_LT(tick8, platform::refreshMicros(31));
+    platform::waitUntilMicros(tick8);
+    platform::screen()[2] = 3; // C
+    uint64_t before = pc::machineMicros();
+    platform::setVector(platform::UserTickVector, platform::getVector(platform::UserTickVector));
+    EXPECT_EQ(pc::machineMicros(), before);
+    std::memset(platform::screen(), 0, platform::ScreenBytes); // over C
+    platform::waitUntilMicros(platform::refreshMicros(31));
+    pc::PictureQueueStats c = pc::pictureStats();
+    EXPECT_EQ(c.presented, 4u);
+    EXPECT_EQ(c.held, 2u);
+    EXPECT_EQ(pc::lastPresented().screen[2], 3);
+    platform::waitUntilMicros(platform::refreshMicros(32));
+    EXPECT_EQ(pc::pictureStats().presented, 5u); // the cleared screen
+    EXPECT_EQ(pc::lastPresented().screen[0], 0);
+    // A vector set with nothing new drawn holds nothing.
+    platform::setVector(platform::UserTickVector, platform::getVector(platform::UserTickVector));
+    platform::waitUntilMicros(platform::refreshMicros(36));
+    EXPECT_EQ(pc::pictureStats().presented, 5u);
+    EXPECT_EQ(pc::pictureStats().held, 2u);
 }
 
 // A pretend wall clock for the pacer: waiting moves it by the timeout, and a key can be made to

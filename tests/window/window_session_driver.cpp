@@ -2,7 +2,8 @@
 // video and audio drivers), with the fight bot's keys pushed as SDL key events from a second
 // thread after uneven real-time gaps, as a person's would arrive. It leaves the session's
 // journal, trace, final picture and fin.slf for the window replay test to hold against a
-// headless replay of the journal.
+// headless replay of the journal, and says how many of the pictures the flow left behind on its
+// way on (the introduction's last step, the finale's...) the window presented.
 //
 //   window_session_driver DATA_DIR OUT_DIR OPPONENT win|close
 #include <SDL.h>
@@ -14,9 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/program.h"
 #include "game/trace.h"
@@ -25,8 +28,10 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/picture.h"
 #include "platform/platform.h"
+#include "platform/sdl/window.h"
 #include "session/session_header.h"
 #include "support/e2e_run.h"
+#include "support/left_pictures.h"
 
 namespace {
 
@@ -133,10 +138,44 @@ void pushLoop() {
     }
 }
 
+// The pictures the flow left, each to be presented within a few refreshes of leaving it (or on
+// the display already when it was left).
+constexpr uint64_t ShownWithinMicros = 50000;
+struct Left {
+    uint64_t micros;
+    bool shown;
+    pc::IndexedPicture picture;
+};
+LeftPictureWatch watch;
+std::vector<std::unique_ptr<Left>> left;
+
+void notePresented(uint64_t micros, uint64_t) {
+    static pc::IndexedPicture presented;
+    bool rendered = false;
+    for (auto& l : left) {
+        if (l->shown || micros > l->micros + ShownWithinMicros)
+            continue;
+        if (!rendered)
+            pc::renderIndexedPicture(pc::lastPresented(), presented);
+        rendered = true;
+        l->shown = pc::looksTheSame(presented, l->picture);
+    }
+}
+
 void writeTrace(const char* line) {
     std::fputs(line, traceFile);
     std::fputc('\n', traceFile);
-    bot.onTrace(line);
+    std::string text = line;
+    if (watch.leaves(text)) {
+        auto l = std::make_unique<Left>();
+        l->micros = pc::machineMicros();
+        pc::renderIndexedPicture(pc::video(), l->picture);
+        static pc::IndexedPicture onDisplay;
+        pc::renderIndexedPicture(pc::lastPresented(), onDisplay);
+        l->shown = pc::looksTheSame(onDisplay, l->picture);
+        left.push_back(std::move(l));
+    }
+    bot.onTrace(text);
 }
 
 void onFrame(const FightFrameRecord& frame) {
@@ -175,6 +214,7 @@ int main(int argc, char** argv) {
     traceHooks.writeLine = writeTrace;
     traceHooks.clockMicros = pc::machineMicros;
     traceHooks.fightFrame = onFrame;
+    window::options().onPresent = notePresented;
     if (!platform::init())
         return 3;
     std::string path = journal::start(out, session::journalHeader("test"));
@@ -197,7 +237,10 @@ int main(int argc, char** argv) {
                              capture::FastPng);
     platform::shutdown();
     std::fclose(traceFile);
-    std::printf("status %d wins %d defeats %d frames %d\n", status, bot.wins, bot.defeats,
-                fightFrames);
+    int shown = 0;
+    for (const auto& l : left)
+        shown += l->shown ? 1 : 0;
+    std::printf("status %d wins %d defeats %d frames %d left %d shown %d\n", status, bot.wins,
+                bot.defeats, fightFrames, int(left.size()), shown);
     return status;
 }

@@ -413,6 +413,12 @@ InterruptHandler getVector(uint8_t vector) {
     return machine.vectors[vector];
 }
 void setVector(uint8_t vector, InterruptHandler handler) {
+    // The game hooks and unhooks its handlers where one part of its flow hands over to the next
+    // (the tune starts or stops, a fight begins or ends). What it drew before is that part's
+    // last picture, finished, even when the next part draws over it before any interrupt: the
+    // last step of the introduction before the fight clears the screen, the finale's before the
+    // results screen covers it.
+    noteFinishedPicture();
     machine.vectors[vector] = handler;
 }
 void disableInterrupts() {

@@ -58,9 +58,12 @@ uint8_t lastMakeCode();
 
 // The picture the next refresh presents: the oldest picture the game finished and no refresh has
 // shown yet, else the screen as it is. A picture counts as finished when the game lets an
-// interrupt in after drawing it, so a frame that is followed by the next before any refresh
-// still gets its refresh (one refresh later than it would have), and the last frame of a
-// sequence is shown even when the next screen follows at once.
+// interrupt in after drawing it, or sets an interrupt vector after drawing it (it does so where
+// one part of its flow hands over to the next, which may draw over the picture at once). So a
+// frame that is followed by the next before any refresh still gets its refresh (one refresh
+// later than it would have), and the last frame of a sequence is shown even when the next screen
+// follows at once: the introduction's last step before the fight clears the screen, the finale's
+// before the results screen covers it. Holding a picture never moves the clock.
 struct PictureQueueStats {
     uint64_t presented; // refreshes that showed a changed picture
     uint64_t unchanged; // refreshes with nothing new, not presented
