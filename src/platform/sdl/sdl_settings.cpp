@@ -109,7 +109,7 @@ FileState readFile(const char* path, sdl::Settings& out, char* problem, size_t p
         std::snprintf(problem, problemSize, "%s", host::readResultText(result));
         return FileState::Refused;
     }
-    if (std::memchr(text.data(), 0, text.size()) != nullptr) {
+    if (text.find('\0') != std::string::npos) {
         std::snprintf(problem, problemSize, "not a text file");
         return FileState::Malformed;
     }
