@@ -2,6 +2,8 @@
 // file is reported once, kept aside and replaced by the defaults; changes are written back.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +226,40 @@ TEST(SdlSettings, TwoGamesSavingAtOnceLoseNothing) {
     ASSERT_TRUE(parse(readText(ini), last, problem)) << problem;
     EXPECT_EQ(last.fightPad[sdl::PadX], turns[(Saves - 1) % 3]) << "the first game's last change";
     EXPECT_EQ(last.menuPad[sdl::PadX], turns[(Saves - 1) % 3]) << "the second game's last change";
+    std::filesystem::remove_all(folder);
+}
+
+// A save waits for the lock another game holds while it saves, and goes on when it is let go.
+TEST(SdlSettings, ASaveWaitsForAnotherGamesSave) {
+    std::string folder = sdltest::freshFolder("settings-lock");
+    std::string ini = folder + "/shiftfight.ini";
+    int lock = ::open((ini + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    std::fflush(nullptr);
+    pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        ::close(lock); // the parent's lock stays held: it is the parent's open of the file
+        sdl::useSettingsFile(ini.c_str());
+        sdl::loadSettings();
+        sdl::settings().fullscreen = true;
+        sdl::saveSettings();
+        ::_exit(0);
+    }
+    bool written = false;
+    for (int i = 0; i < 40 && !written; ++i) {
+        ::usleep(5000);
+        written = std::ifstream(ini).good();
+    }
+    EXPECT_FALSE(written) << "saved while another game held the lock";
+    ::close(lock);
+    sdltest::ChildEnd end = sdltest::waitForChild(saver, 20000, nullptr);
+    EXPECT_TRUE(end.ended && end.status == 0);
+    sdl::Settings now;
+    std::string problem;
+    ASSERT_TRUE(parse(readText(ini), now, problem)) << problem;
+    EXPECT_TRUE(now.fullscreen);
     std::filesystem::remove_all(folder);
 }
 
