@@ -6,6 +6,11 @@
 // to a journal that replays it exactly.
 //
 //   shiftfight [--replay JOURNAL] [--trace FILE] [--no-journal]
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -33,6 +38,35 @@ FILE* traceFile = nullptr;
 void writeTraceLine(const char* line) {
     std::fputs(line, traceFile);
     std::fputc('\n', traceFile);
+}
+
+// The trace goes to a regular file (made, or emptied) or to a FIFO a reader holds open. The open
+// never waits: a FIFO nobody reads is refused at once (ENXIO) rather than holding the game before
+// its window is up; once open, writes wait for the reader as a pipe's do.
+FILE* openTrace(const std::string& path, std::string& why) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        why = errno == ENXIO ? "a FIFO nobody reads" : std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st;
+    bool usable = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode));
+    if (!usable) {
+        why = "not a regular file or a FIFO";
+    } else if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+        why = std::strerror(errno);
+        usable = false;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    FILE* f = usable && flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0
+                  ? ::fdopen(fd, "w")
+                  : nullptr;
+    if (!f) {
+        if (why.empty())
+            why = std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
 }
 
 int usage(const std::string& problem) {
@@ -91,9 +125,10 @@ int main(int argc, char** argv) {
         journalText = text.str();
     }
     if (!tracePath.empty()) {
-        traceFile = std::fopen(tracePath.c_str(), "w");
+        std::string why;
+        traceFile = openTrace(tracePath, why);
         if (!traceFile)
-            return usage("cannot write the trace " + tracePath);
+            return usage("cannot write the trace " + tracePath + ": " + why);
         traceHooks.writeLine = writeTraceLine;
         traceHooks.clockMicros = pc::machineMicros;
     }

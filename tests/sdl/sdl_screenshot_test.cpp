@@ -1,16 +1,21 @@
 // sdl_screenshot_test.cpp — screenshots keep the picture exactly: its palette indices and the
 // DAC's colours, shifted by the panning as presented; the 4:3 copy shows each pixel as a block.
+// A screenshot that cannot be written whole (a full disk) leaves nothing behind.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/pc/picture.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "sdl/child_run.h"
 #include "sdl/window_fixture.h"
 #include "tools/slftool/png_read.h"
 
@@ -131,6 +136,91 @@ TEST_F(WindowTest, F12SavesThePictureShownAndNamesItInTheTitle) {
     EXPECT_EQ(big, 2);
     std::string title = SDL_GetWindowTitle(window());
     EXPECT_NE(title.find("saved " + shots + "/shiftfight-"), std::string::npos) << title;
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& n : names)
+        all += " " + n;
+    return all;
+}
+
+// A full disk, as a file-size limit: a write past it fails (SIGXFSZ ignored, so it fails with
+// EFBIG rather than ending the program). Lowers the soft limit only, so it can be raised again.
+struct FileSizeLimit {
+    rlimit before{};
+    void (*handler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before);
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit now = before;
+        now.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
+
+TEST(SdlScreenshot, AFullDiskLeavesNoPartOfTheScreenshot) {
+    std::string folder = sdltest::freshFolder("screenshot-full");
+    auto video = patterned(0);
+    // How large the two files are when they can be written.
+    ASSERT_TRUE(sdl::writeScreenshot(*video, folder.c_str(), "whole"));
+    auto small = std::filesystem::file_size(folder + "/whole.png");
+    auto big = std::filesystem::file_size(folder + "/whole-1280x960.png");
+    ASSERT_LT(small, big);
+    std::filesystem::remove_all(folder);
+    struct Case {
+        const char* what;
+        uintmax_t limit;
+    };
+    const Case cases[] = {
+        {"nothing fits", 0},
+        {"half the picture fits", small / 2},
+        {"the picture fits, the 4:3 copy does not", small},
+        {"all but the 4:3 copy's last bytes fit", big - 1},
+    };
+    for (const Case& c : cases) {
+        std::string shots = folder + "/shots";
+        ASSERT_TRUE(std::filesystem::create_directories(shots));
+        sdltest::ChildEnd end = sdltest::runInChild([&] {
+            FileSizeLimit full(rlim_t(c.limit));
+            return sdl::writeScreenshot(*video, shots.c_str(), "shot") ? 1 : 0;
+        });
+        ASSERT_TRUE(end.ended) << c.what;
+        EXPECT_EQ(end.status, 0) << c.what << ": the screenshot was called written";
+        EXPECT_EQ(joined(filesIn(shots)), "") << c.what << ": left behind";
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST_F(WindowTest, F12OnAFullDiskSaysNoScreenshotAndLeavesNothing) {
+    platform::setVideoMode(0x13);
+    uint8_t* screen = platform::screen();
+    for (int i = 0; i < platform::ScreenBytes; ++i)
+        screen[i] = uint8_t(i * 7 + i / 320);
+    std::string shots = folder + "/pictures/shiftfight";
+    {
+        FileSizeLimit full(2000);
+        pushKey(SDL_SCANCODE_F12, true);
+        pushKey(SDL_SCANCODE_F12, false);
+        pump();
+    }
+    std::string title = SDL_GetWindowTitle(window());
+    EXPECT_NE(title.find("no screenshot"), std::string::npos) << title;
+    EXPECT_EQ(joined(filesIn(shots)), "") << "left behind";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// png_write.cpp — PNG writing through libpng.
+// png_write.cpp — PNG writing through libpng, into a file or into memory.
 #include "platform/capture/png_write.h"
 
 #include <png.h>
@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "platform/pc/picture.h"
 
@@ -57,6 +58,27 @@ void keptFree(png_structp, png_voidp block) {
     std::free(header);
 }
 
+// The picture's chunks and rows, into whatever output png was given.
+void writeImage(png_structp png, png_infop info, int width, int height, int colorType,
+                const uint8_t* rows, int rowBytes, const uint8_t* palette8, int level) {
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (level != capture::SmallPng) {
+        png_set_compression_level(png, level);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE); // palette rows gain little
+    }
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_color colors[256];
+        for (int i = 0; i < 256; ++i)
+            colors[i] = png_color{palette8[i * 3], palette8[i * 3 + 1], palette8[i * 3 + 2]};
+        png_set_PLTE(png, info, colors, 256);
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(rows + size_t(y) * size_t(rowBytes)));
+    png_write_end(png, nullptr);
+}
+
 bool writePng(const char* path, int width, int height, int colorType, const uint8_t* rows,
               int rowBytes, const uint8_t* palette8, int level) {
     FILE* f = std::fopen(path, "wb");
@@ -78,25 +100,25 @@ bool writePng(const char* path, int width, int height, int colorType, const uint
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (level != capture::SmallPng) {
-        png_set_compression_level(png, level);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE); // palette rows gain little
-    }
-    if (colorType == PNG_COLOR_TYPE_PALETTE) {
-        png_color colors[256];
-        for (int i = 0; i < 256; ++i)
-            colors[i] = png_color{palette8[i * 3], palette8[i * 3 + 1], palette8[i * 3 + 2]};
-        png_set_PLTE(png, info, colors, 256);
-    }
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rows + size_t(y) * size_t(rowBytes)));
-    png_write_end(png, nullptr);
+    writeImage(png, info, width, height, colorType, rows, rowBytes, palette8, level);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
 }
+
+// The in-memory form's output: the file's bytes, grown as libpng hands them over.
+void appendBytes(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bool grown = true;
+    try {
+        out->insert(out->end(), data, data + n);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    if (!grown)
+        png_error(png, "no memory"); // leaves by longjmp, so not from inside the handler
+}
+
+void flushNothing(png_structp) {}
 
 } // namespace
 
@@ -109,6 +131,27 @@ bool writeRgbPng(const char* path, int width, int height, const uint8_t* rgb) {
 bool writeIndexedPng(const char* path, int width, int height, const uint8_t* pixels,
                      const uint8_t* palette8, int level) {
     return writePng(path, width, height, PNG_COLOR_TYPE_PALETTE, pixels, width, palette8, level);
+}
+
+bool encodeIndexedPng(std::vector<uint8_t>& out, int width, int height, const uint8_t* pixels,
+                      const uint8_t* palette8) {
+    out.clear();
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
+                                                nullptr, keptMalloc, keptFree);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return false;
+    }
+    png_set_write_fn(png, &out, appendBytes, flushNothing);
+    writeImage(png, info, width, height, PNG_COLOR_TYPE_PALETTE, pixels, width, palette8, SmallPng);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 void palette6To8(const uint8_t* palette6, uint8_t* palette8) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace capture {
 
@@ -15,6 +16,10 @@ constexpr int FastPng = 1;
 // Writes width x height palette indices with a palette of 256 entries of 8-bit RGB.
 bool writeIndexedPng(const char* path, int width, int height, const uint8_t* pixels,
                      const uint8_t* palette8, int level = SmallPng);
+// The same PNG (at the smallest size) into out, for a caller that writes the file itself (whole,
+// or not at all). Returns false only when memory runs out.
+bool encodeIndexedPng(std::vector<uint8_t>& out, int width, int height, const uint8_t* pixels,
+                      const uint8_t* palette8);
 // Converts a 768-byte palette of 6-bit components to 8-bit ones.
 void palette6To8(const uint8_t* palette6, uint8_t* palette8);
 

@@ -2,6 +2,8 @@
 // colours. The small file is the exact picture (320 x 200 palette indices with the DAC's
 // palette), the large one the same at 4:3 (each pixel 4 wide and 4 or 5 tall, nearest), as
 // the window's sharp mode shows it. Both are indexed PNGs: a pixel keeps its palette index.
+// Each file is written beside under a temporary name and renamed only when whole, so a full disk
+// leaves no truncated or empty picture, only "no screenshot".
 #include "platform/sdl/sdl_screenshot.h"
 
 #include <sys/stat.h>
@@ -11,8 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "platform/capture/png_write.h"
+#include "platform/host/host_file.h"
 #include "platform/host/host_folders.h"
 #include "platform/pc/picture.h"
 #include "platform/sdl/sdl_launch.h"
@@ -23,42 +28,12 @@ constexpr int BigWidth = 1280;
 constexpr int BigHeight = 960;
 constexpr size_t MaxPath = 4096;
 
-// XDG_PICTURES_DIR="$HOME/Pictures" in user-dirs.dirs, with $HOME put in.
-bool picturesFromUserDirs(char* out, size_t size) {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/')
-        return false;
-    char path[MaxPath];
-    if (xdg && xdg[0] == '/') {
-        std::snprintf(path, sizeof path, "%s/user-dirs.dirs", xdg);
-    } else {
-        std::snprintf(path, sizeof path, "%s/.config/user-dirs.dirs", home);
-    }
-    FILE* f = std::fopen(path, "r");
-    if (!f)
-        return false;
-    char line[1024];
-    bool found = false;
-    while (!found && std::fgets(line, sizeof line, f)) {
-        const char* key = "XDG_PICTURES_DIR=\"";
-        if (std::strncmp(line, key, std::strlen(key)) != 0)
-            continue;
-        char* value = line + std::strlen(key);
-        char* end = std::strchr(value, '"');
-        if (!end)
-            break;
-        *end = 0;
-        int n;
-        if (std::strncmp(value, "$HOME", 5) == 0) {
-            n = std::snprintf(out, size, "%s%s", home, value + 5);
-        } else {
-            n = std::snprintf(out, size, "%s", value);
-        }
-        found = n > 0 && size_t(n) < size && out[0] == '/';
-    }
-    std::fclose(f);
-    return found;
+// One picture into path, whole or not at all: made in memory, then written beside and renamed.
+bool writeWhole(const std::string& path, int width, int height, const uint8_t* pixels,
+                const uint8_t* palette) {
+    static std::vector<uint8_t> png;
+    return capture::encodeIndexedPng(png, width, height, pixels, palette) &&
+           host::replaceFile(path, png.data(), png.size());
 }
 
 } // namespace
@@ -86,22 +61,25 @@ bool writeScreenshot(const pc::VideoState& video, const char* folder, const char
     }
     if (!host::makeFolders(folder))
         return false;
-    char path[MaxPath];
-    std::snprintf(path, sizeof path, "%s/%s.png", folder, stem);
-    if (!capture::writeIndexedPng(path, 320, 200, small, palette))
+    // A screenshot is both files or neither: the first goes again when the second fails.
+    std::string first = std::string(folder) + "/" + stem + ".png";
+    std::string second = std::string(folder) + "/" + stem + "-1280x960.png";
+    if (!writeWhole(first, 320, 200, small, palette))
         return false;
-    std::snprintf(path, sizeof path, "%s/%s-1280x960.png", folder, stem);
-    return capture::writeIndexedPng(path, BigWidth, BigHeight, big, palette);
+    if (writeWhole(second, BigWidth, BigHeight, big, palette))
+        return true;
+    std::remove(first.c_str());
+    return false;
 }
 
 void screenshotFolder(char* folder, size_t size) {
-    char pictures[MaxPath];
     const char* env = std::getenv("XDG_PICTURES_DIR");
+    std::string pictures;
     int n = -1;
     if (env && env[0] == '/') {
         n = std::snprintf(folder, size, "%s/shiftfight", env);
-    } else if (picturesFromUserDirs(pictures, sizeof pictures)) {
-        n = std::snprintf(folder, size, "%s/shiftfight", pictures);
+    } else if (!(pictures = host::userDirsFolder("XDG_PICTURES_DIR")).empty()) {
+        n = std::snprintf(folder, size, "%s/shiftfight", pictures.c_str());
     } else if (dataFolder()[0]) {
         n = std::snprintf(folder, size, "%s/screenshots", dataFolder());
     }

@@ -9,7 +9,8 @@ namespace sdl {
 
 // Writes FOLDER/STEM.png, the 320 x 200 picture as palette indices with the DAC's 256 colours
 // (panning applied, as presented), and FOLDER/STEM-1280x960.png, the same at 4:3. Makes the
-// folder. Returns false when a file cannot be written.
+// folder. Each file is whole or absent: returns false, with neither file left, when one cannot be
+// written.
 bool writeScreenshot(const pc::VideoState& video, const char* folder, const char* stem);
 
 // Where screenshots go: $XDG_PICTURES_DIR/shiftfight (from the environment or the player's

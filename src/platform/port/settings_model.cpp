@@ -1,0 +1,100 @@
+// settings_model.cpp — the settings' defaults, names and the merge of two games' changes.
+#include "platform/port/settings_model.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+const char* const pictureNames[] = {"sharp", "integer", "square"};
+const char* const keyNames[] = {"none", "space", "lshift", "rshift", "esc", "enter", "up",
+                                "down", "left",  "right",  "y",      "n",   "alt"};
+const char* const inputNames[] = {"a",
+                                  "b",
+                                  "x",
+                                  "y",
+                                  "back",
+                                  "start",
+                                  "leftshoulder",
+                                  "rightshoulder",
+                                  "lefttrigger",
+                                  "righttrigger",
+                                  "dpup",
+                                  "dpdown",
+                                  "dpleft",
+                                  "dpright",
+                                  "stickup",
+                                  "stickdown",
+                                  "stickleft",
+                                  "stickright"};
+static_assert(sizeof pictureNames / sizeof *pictureNames == size_t(port::PictureMode::Count),
+              "picture names");
+static_assert(sizeof keyNames / sizeof *keyNames == size_t(port::PadKey::Count), "key names");
+static_assert(sizeof inputNames / sizeof *inputNames == port::PadInputCount, "input names");
+// Byte fields only, so two settings compare with memcmp.
+static_assert(sizeof(port::Settings) == 3 + 2 * port::PadInputCount, "no padding");
+
+template <typename T> T mergeOne(T base, T mine, T theirs) {
+    return mine != base ? mine : theirs;
+}
+
+} // namespace
+
+namespace port {
+
+Settings defaultSettings() {
+    Settings s{};
+    s.picture = PictureMode::Sharp43;
+    s.fullscreen = false;
+    s.pauseOnFocusLoss = true;
+    for (int i = 0; i < PadInputCount; ++i)
+        s.fightPad[i] = s.menuPad[i] = PadKey::None;
+    // A fight: the shoulders and triggers strike, the south button guards.
+    s.fightPad[PadA] = PadKey::Space;
+    s.fightPad[PadLeftShoulder] = s.fightPad[PadLeftTrigger] = PadKey::LeftShift;
+    s.fightPad[PadRightShoulder] = s.fightPad[PadRightTrigger] = PadKey::RightShift;
+    s.fightPad[PadBack] = s.menuPad[PadBack] = PadKey::Esc;
+    s.fightPad[PadStart] = s.menuPad[PadStart] = PadKey::Enter;
+    // Everywhere else: move with the d-pad or the stick, choose with the south button, answer
+    // "y" with the north button and "n" with the east one.
+    s.menuPad[PadA] = PadKey::Enter;
+    s.menuPad[PadY] = PadKey::Y;
+    s.menuPad[PadB] = PadKey::N;
+    PadKey directions[4] = {PadKey::Up, PadKey::Down, PadKey::Left, PadKey::Right};
+    for (int i = 0; i < 4; ++i) {
+        s.menuPad[PadDpadUp + i] = s.menuPad[PadStickUp + i] = directions[i];
+        s.fightPad[PadDpadUp + i] = s.fightPad[PadStickUp + i] = directions[i];
+    }
+    return s;
+}
+
+bool sameSettings(const Settings& a, const Settings& b) {
+    return std::memcmp(&a, &b, sizeof(Settings)) == 0;
+}
+
+Settings mergeSettings(const Settings& base, const Settings& mine, const Settings& theirs) {
+    Settings out;
+    out.picture = mergeOne(base.picture, mine.picture, theirs.picture);
+    out.fullscreen = mergeOne(base.fullscreen, mine.fullscreen, theirs.fullscreen);
+    out.pauseOnFocusLoss =
+        mergeOne(base.pauseOnFocusLoss, mine.pauseOnFocusLoss, theirs.pauseOnFocusLoss);
+    for (int i = 0; i < PadInputCount; ++i) {
+        out.fightPad[i] = mergeOne(base.fightPad[i], mine.fightPad[i], theirs.fightPad[i]);
+        out.menuPad[i] = mergeOne(base.menuPad[i], mine.menuPad[i], theirs.menuPad[i]);
+    }
+    return out;
+}
+
+const char* padKeyName(PadKey key) {
+    return key < PadKey::Count ? keyNames[int(key)] : "none";
+}
+
+const char* padInputName(PadInput input) {
+    return input < PadInputCount ? inputNames[input] : "";
+}
+
+const char* pictureModeName(PictureMode mode) {
+    return pictureNames[int(mode) % int(PictureMode::Count)];
+}
+
+} // namespace port
