@@ -23,6 +23,7 @@
 #include "platform/headless/headless_signals.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
+#include "session/journal_read.h"
 #include "session/session_header.h"
 
 namespace {
@@ -51,9 +52,10 @@ const char* const HelpText =
     "  --data DIR          run in DIR, where the six scene files are (default: here)\n"
     "  --keys SCRIPT       keys to press, one event a line: \"MS down KEY\", \"MS up KEY\",\n"
     "                      \"MS type KEY\" or \"MS byte HH\"; MS is virtual milliseconds\n"
-    "                      (decimals allowed), KEY a name such as space, lshift, rshift, alt,\n"
-    "                      esc, enter, backspace, up, down, left, right, a..z, 0..9, alt+s;\n"
-    "                      \"MS close window\" closes the window; # starts a comment\n"
+    "                      (decimals allowed, a day at most), KEY a name such as space,\n"
+    "                      lshift, rshift, alt, esc, enter, backspace, up, down, left, right,\n"
+    "                      a..z, 0..9, alt+s; HH two hex digits; \"MS close window\" closes\n"
+    "                      the window; # starts a comment (a regular file, 16 MB at most)\n"
     "  --until MS          close the window at MS (it also closes when the script is used up\n"
     "                      and the game waits for a key, and without --until ten minutes\n"
     "                      after the script's last event)\n"
@@ -138,28 +140,25 @@ int main(int argc, char** argv) {
 
     // Without --until, the run is closed ten minutes after the script's last event at the latest.
     uint64_t lastKeyMicros = 0;
-    std::string keysText;
+    session::KeyScript script;
     if (!keysPath.empty()) {
         std::string error;
-        if (!headless::readScriptFile(keysPath, keysText, error))
+        if (!session::readKeyScript(keysPath, script, error))
             return usage(error.c_str());
-        std::vector<headless::ScriptByteAt> bytes;
-        std::vector<std::string> warnings;
-        if (!headless::parseKeyScript(keysText, bytes, error, &warnings))
-            return usage((keysPath + ": " + error).c_str());
-        for (const std::string& w : warnings) {
+        for (const std::string& w : script.warnings) {
             std::fprintf(stderr, "shiftfight-headless: warning: %s: %s\n", keysPath.c_str(),
                          w.c_str());
         }
-        if (!bytes.empty())
-            lastKeyMicros = bytes.back().micros;
+        if (!script.bytes.empty())
+            lastKeyMicros = script.bytes.back().micros;
     }
     uint64_t idleLimit = lastKeyMicros + IdleLimitMicros;
     if (!untilGiven)
         options.untilMicros = idleLimit;
     if (!keysPath.empty()) {
         std::string error;
-        if (!headless::loadKeyScript(keysText, error)) // a closed window's time may end it sooner
+        if (!headless::loadKeyScript(script.text,
+                                     error)) // a closed window's time may end it sooner
             return usage((keysPath + ": " + error).c_str());
     }
 
@@ -188,7 +187,7 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty() && chdir(dataDir.c_str()) != 0)
         return usage(("cannot enter " + dataDir).c_str());
-    session::checkJournalHeader(keysText, "shiftfight-headless"); // a window session's journal
+    session::checkJournalHeader(script.text, "shiftfight-headless"); // a window session's journal
 
     headless::catchStopSignals();
     if (!platform::init())

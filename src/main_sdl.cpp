@@ -13,9 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/program.h"
@@ -25,6 +24,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_launch.h"
 #include "platform/sdl/window.h"
+#include "session/journal_read.h"
 #include "session/session_header.h"
 #include "window_training.h"
 
@@ -114,15 +114,16 @@ int main(int argc, char** argv) {
     std::string journalText;
     window::Options& options = window::options();
     if (!replayPath.empty()) {
-        std::ifstream in(replayPath);
-        std::stringstream text;
-        if (!in || !(text << in.rdbuf()))
-            return usage("cannot read the journal " + replayPath);
+        // The runner's reader, limits and warnings: a journal replays alike in both.
+        session::KeyScript script;
         std::string error;
-        if (!headless::parseKeyScript(text.str(), options.replay, error))
-            return usage(replayPath + ": " + error);
+        if (!session::readKeyScript(replayPath, script, error))
+            return usage(error);
+        for (const std::string& w : script.warnings)
+            std::fprintf(stderr, "shiftfight: warning: %s: %s\n", replayPath.c_str(), w.c_str());
+        options.replay = std::move(script.bytes);
         options.replaying = true;
-        journalText = text.str();
+        journalText = std::move(script.text);
     }
     if (!tracePath.empty()) {
         std::string why;

@@ -1,5 +1,6 @@
 // e2e_key_script_test.cpp — the headless runner's key script: key names to controller bytes,
-// times with decimals, comments, the order of events, and lines that are refused.
+// times with decimals, comments, the order of events, lines that are refused, and a journal's
+// last line cut short.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,12 +67,61 @@ TEST(KeyScript, BadLinesNameTheirLine) {
         {"10 down a b", "line 1"},
         {"10 byte 1ff", "line 1"},
         {"10 type ctrl+nosuch", "line 1"},
+        // A byte is exactly two hex digits: a line cut short never sends another byte.
+        {"10 byte 2", "line 1: a byte is two hex digits"},
+        {"10 byte 2G", "line 1: a byte is two hex digits"},
+        {"10 byte 2D0", "line 1: a byte is two hex digits"},
+        {"10 byte 0x2", "line 1: a byte is two hex digits"},
+        {"10 byte +2D", "line 1: a byte is two hex digits"},
+        {"10 byte 02D", "line 1: a byte is two hex digits"},
+        // Events come within a day; a time near the clock's end would never be reached.
+        {"0 down a\n4611686018427387.903 up a", "line 2"},
+        {"86400000.001 close window", "line 1"},
     };
     for (const Bad& c : cases) {
         std::vector<ScriptByteAt> got;
         std::string error;
         EXPECT_FALSE(headless::parseKeyScript(c.text, got, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " gave " << error;
+    }
+}
+
+// A journal's lines are written whole; a last line without its line end was cut short and is
+// left out with a warning, whatever it would say. A key script written by hand may end without
+// one.
+TEST(KeyScript, AJournalsLastLineCutShortIsLeftOut) {
+    const std::string title = "# shiftfight 0.1 session journal\n";
+    struct Cut {
+        const char* what;
+        std::string text;
+        std::vector<ScriptByteAt> bytes;
+        bool warned;
+    } cases[] = {
+        {"a byte cut short", title + "5069.000 byte 39\n5069.753 byte 2", {{5069000, 0x39}}, true},
+        {"a byte that still reads as one",
+         title + "1 byte 39\n5069.753 byte 2D",
+         {{1000, 0x39}},
+         true},
+        {"a close cut short", title + "1.000 byte 39\n2.000 close win", {{1000, 0x39}}, true},
+        {"a time cut short", title + "1.000 byte 39\n20", {{1000, 0x39}}, true},
+        {"the end's comment cut short",
+         title + "1.000 byte 39\n# ended at 2",
+         {{1000, 0x39}},
+         false},
+        {"a whole journal", title + "1.000 byte 39\n", {{1000, 0x39}}, false},
+        {"a key script by hand", "1 byte 39\n2 byte B9", {{1000, 0x39}, {2000, 0xB9}}, false},
+    };
+    for (const Cut& c : cases) {
+        std::vector<ScriptByteAt> got;
+        std::vector<std::string> warnings;
+        std::string error;
+        ASSERT_TRUE(headless::parseKeyScript(c.text, got, error, &warnings))
+            << c.what << ": " << error;
+        EXPECT_TRUE(same(got, c.bytes)) << c.what;
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.what;
+        if (c.warned && !warnings.empty()) {
+            EXPECT_NE(warnings[0].find("cut short"), std::string::npos) << warnings[0];
+        }
     }
 }
 

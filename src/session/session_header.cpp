@@ -1,19 +1,21 @@
-// session_header.cpp — hashes the scene files and the score table for a journal's header.
+// session_header.cpp — hashes the scene files and the score table for a journal's header. The
+// files are read as the loader reads them: regular files only, never waited on, and no more than
+// the scene area holds, so a folder, a FIFO or a device under a scene file's name gets a word
+// instead of a hash, never a hang or a crash.
 #include "session/session_header.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
-#include <vector>
 
 #include "common/fnv1a.h"
 #include "common/scene_contract.h"
 #include "game/results.h"
+#include "platform/host/host_file.h"
 #include "scene/scene.h"
+#include "session/journal_format.h"
 
 namespace {
 
@@ -25,14 +27,20 @@ std::string hex64(uint64_t v) {
     return text;
 }
 
-// The hash of a file's bytes, or "missing".
-std::string fileHash(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        return "missing";
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return hex64(fnv1a(bytes.data(), bytes.size()));
+struct FileHash {
+    std::string hash; // the hash of the file's bytes, "missing" or "unreadable"
+    host::ReadResult read;
+};
+
+// No scene file the loader takes is larger than the scene area.
+FileHash fileHash(const char* name) {
+    std::string bytes;
+    host::ReadResult read = host::readRegularFile(name, slf::SceneAreaBytes, bytes);
+    if (read == host::ReadResult::Missing)
+        return {"missing", read};
+    if (read != host::ReadResult::Ok)
+        return {"unreadable", read};
+    return {hex64(fnv1a(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())), read};
 }
 
 // The hash of the score table's bytes in fin.slf, or "none" when the file carries no table.
@@ -58,11 +66,11 @@ std::string journalHeader(const char* programVersion) {
     gmtime_r(&now, &utc);
     char started[40];
     std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S UTC", &utc);
-    std::string text = std::string("# shiftfight ") + programVersion + " session journal\n" +
-                       "# started " + started + "\n" +
+    std::string text = session::journalTitle(programVersion) + "\n" + "# started " + started +
+                       "\n" +
                        "# replay: shiftfight --replay THIS, or shiftfight-headless --keys THIS\n";
     for (const char* name : SceneFiles)
-        text += std::string("# file ") + name + " fnv1a64 " + fileHash(name) + "\n";
+        text += std::string("# file ") + name + " fnv1a64 " + fileHash(name).hash + "\n";
     text += "# table fin.slf fnv1a64 " + tableHash() + "\n";
     return text;
 }
@@ -84,7 +92,16 @@ int checkJournalHeader(const std::string& journalText, const char* program) {
             continue;
         std::string now;
         if (kind == "file") {
-            now = fileHash(name.c_str());
+            FileHash here = fileHash(name.c_str());
+            if (here.read != host::ReadResult::Ok && here.read != host::ReadResult::Missing) {
+                std::fprintf(stderr,
+                             "%s: warning: %s cannot be read here (%s); the replay may "
+                             "differ\n",
+                             program, name.c_str(), host::readResultText(here.read));
+                ++differences;
+                continue;
+            }
+            now = here.hash;
         } else if (kind == "table" && name == contract::fin::File) {
             now = tableHash();
         } else {

@@ -29,6 +29,7 @@
 #include "platform/pc/picture.h"
 #include "platform/platform.h"
 #include "platform/sdl/window.h"
+#include "session/journal_read.h"
 #include "session/session_header.h"
 #include "support/e2e_run.h"
 #include "support/left_pictures.h"
@@ -217,7 +218,7 @@ int main(int argc, char** argv) {
     window::options().onPresent = notePresented;
     if (!platform::init())
         return 3;
-    std::string path = journal::start(out, session::journalHeader("test"));
+    std::string path = journal::start(out, session::journalHeader(session::programVersion()));
     if (path.empty() || std::rename(path.c_str(), (out + "/session.keys").c_str()) != 0)
         return 4;
     std::thread thread(pushLoop);

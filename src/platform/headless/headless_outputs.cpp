@@ -1,4 +1,4 @@
-// headless_outputs.cpp — checks of the runner's outputs and of its key script file.
+// headless_outputs.cpp — checks of the runner's outputs.
 #include "platform/headless/headless_outputs.h"
 
 #include <fcntl.h>
@@ -11,8 +11,6 @@
 #include <set>
 
 namespace {
-
-constexpr off_t MaxScriptBytes = 16 << 20;
 
 int failures = 0;
 std::set<std::string>* failedPaths = new std::set<std::string>; // lives for the process
@@ -72,43 +70,6 @@ void outputFailed(const std::string& path) {
 
 int outputFailures() {
     return failures;
-}
-
-bool readScriptFile(const std::string& path, std::string& text, std::string& why) {
-    text.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        why = "cannot read the key script " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!ok) {
-        why = "the key script " + path + " is not a regular file";
-    } else if (st.st_size > MaxScriptBytes) {
-        ok = false;
-        why = "the key script " + path + " is larger than 16 MB";
-    }
-    char buffer[65536];
-    while (ok) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ok = false;
-            why = "cannot read the key script " + path + ": " + std::strerror(errno);
-        }
-        if (got <= 0)
-            break;
-        if (text.size() + size_t(got) > size_t(MaxScriptBytes)) {
-            ok = false;
-            why = "the key script " + path + " is larger than 16 MB";
-            break;
-        }
-        text.append(buffer, size_t(got));
-    }
-    ::close(fd);
-    return ok;
 }
 
 } // namespace headless

@@ -17,7 +17,4 @@ bool checkOutputFolder(const std::string& path, std::string& why);
 void outputFailed(const std::string& path);
 int outputFailures();
 
-// Reads a key script: a regular file, of at most 16 MB, never waited on. False with a reason.
-bool readScriptFile(const std::string& path, std::string& text, std::string& why);
-
 } // namespace headless

@@ -4,8 +4,10 @@
 // `shiftfight-headless --keys JOURNAL` plays the same session again, bit for bit.
 //
 // Journals live in $XDG_STATE_HOME/shiftfight/sessions/ (~/.local/state/shiftfight/sessions/),
-// one a session, named by its start time; the newest 20 are kept. A journal that cannot be
-// written is reported once on standard error and the game goes on.
+// one a session, named by its start time; the 20 last written are kept (before a new one is
+// made, the oldest journals of this program's own go; nothing else there is ever removed). A
+// journal that cannot be written is reported once on standard error and the game goes on; a
+// line the disk took only part of is cut away, so a journal always ends at a line end.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,7 @@ std::string start(const std::string& folder, const std::string& header);
 // The session ended: writes when and how (a "close window" line when the window was closed or
 // the process was asked to end, so that a replay ends at the same moment) and closes the file.
 void finish(uint64_t micros, const char* how);
-// Writes a journal line's time: milliseconds with three decimals.
+// Writes a journal line's time: milliseconds with three decimals (session/journal_format.h).
 std::string formatMillis(uint64_t micros);
 
 } // namespace journal

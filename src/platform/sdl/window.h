@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless/headless_script.h"
+#include "session/journal_read.h"
 
 namespace window {
 
@@ -12,7 +12,7 @@ struct Options {
     // Plays a recorded session back: these bytes are the only input, each entering the machine
     // at its time; the player's keys are ignored, but Esc and closing the window still end it.
     bool replaying = false;
-    std::vector<headless::ScriptByteAt> replay;
+    std::vector<session::ScriptByteAt> replay;
     // For the window benchmarks: told of every picture presented, with its refresh's time and
     // how long drawing and presenting it took.
     void (*onPresent)(uint64_t virtualMicros, uint64_t drawMicros) = nullptr;

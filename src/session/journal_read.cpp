@@ -1,9 +1,13 @@
-// headless_script.cpp — turns the runner's key script into keyboard controller bytes.
-#include "platform/headless/headless_script.h"
+// journal_read.cpp — the one reader of key scripts and session journals: the runner's --keys and
+// the window's --replay both come here, so both take the same files, with the same limits, and
+// say the same things about them.
+#include "session/journal_read.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <sstream>
+
+#include "platform/host/host_file.h"
+#include "session/journal_format.h"
 
 namespace {
 
@@ -56,6 +60,25 @@ void sendKey(const NamedKey& key, bool down, std::vector<uint8_t>& out) {
     out.push_back(down ? key.code : uint8_t(key.code | 0x80));
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Exactly two hex digits, either case: anything shorter or longer is refused, so that a line cut
+// short never sends a byte nobody pressed.
+bool hexByte(const std::string& text, uint8_t& value) {
+    if (text.size() != 2 || hexDigit(text[0]) < 0 || hexDigit(text[1]) < 0)
+        return false;
+    value = uint8_t(hexDigit(text[0]) * 16 + hexDigit(text[1]));
+    return true;
+}
+
 std::string lowerCase(std::string s) {
     for (char& c : s) {
         if (c >= 'A' && c <= 'Z')
@@ -66,7 +89,7 @@ std::string lowerCase(std::string s) {
 
 } // namespace
 
-namespace headless {
+namespace session {
 
 bool parseMillis(const std::string& text, uint64_t& micros) {
     uint64_t whole = 0, fraction = 0;
@@ -119,12 +142,16 @@ bool keyBytes(const std::string& rawName, bool down, std::vector<uint8_t>& out) 
 
 bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std::string& error,
                     std::vector<std::string>* warnings) {
-    std::istringstream lines(text);
-    std::string line;
+    std::string version;
+    const bool journal = journalVersion(text, version);
     int number = 0, previousLine = 0;
     uint64_t previous = 0;
     std::vector<ScriptByteAt> bytes;
-    while (std::getline(lines, line)) {
+    for (size_t at = 0; at < text.size();) {
+        size_t lineEnd = text.find('\n', at);
+        bool whole = lineEnd != std::string::npos;
+        std::string line = text.substr(at, whole ? lineEnd - at : std::string::npos);
+        at = whole ? lineEnd + 1 : text.size();
         ++number;
         size_t hash = line.find('#');
         if (hash != std::string::npos)
@@ -133,12 +160,22 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std
         std::string ms, verb, key, extra;
         if (!(words >> ms))
             continue; // blank or comment
+        if (journal && !whole) {
+            // The game writes every line of a journal whole, line end and all: a last line
+            // without one was cut short (by a full disk, say) and says nothing for certain.
+            if (warnings) {
+                warnings->push_back("line " + std::to_string(number) +
+                                    ": the journal's last line has no line end (it was cut "
+                                    "short); it is left out");
+            }
+            break;
+        }
         uint64_t micros = 0;
-        char* end = nullptr;
-        if (!parseMillis(ms, micros) || !(words >> verb >> key) || (words >> extra)) {
+        if (!parseMillis(ms, micros) || micros > MaxEventMicros || !(words >> verb >> key) ||
+            (words >> extra)) {
             error = "line " + std::to_string(number) +
                     ": expected \"MS down|up|type KEY\" with MS in milliseconds up to " +
-                    std::to_string(MaxScriptMicros / 1000);
+                    std::to_string(MaxEventMicros / 1000) + " (a day)";
             return false;
         }
         if (micros < previous && warnings) {
@@ -162,10 +199,13 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std
         } else if (verb == "type") {
             ok = keyBytes(key, true, sent) && keyBytes(key, false, sent);
         } else if (verb == "byte") {
-            unsigned long v = std::strtoul(key.c_str(), &end, 16);
-            ok = !key.empty() && *end == 0 && v <= 0xFF;
-            if (ok)
-                sent.push_back(uint8_t(v));
+            uint8_t value = 0;
+            if (!hexByte(key, value)) {
+                error = "line " + std::to_string(number) + ": a byte is two hex digits, not \"" +
+                        key + "\"";
+                return false;
+            }
+            sent.push_back(value);
         } else {
             error = "line " + std::to_string(number) + ": unknown event \"" + verb + "\"";
             return false;
@@ -184,4 +224,32 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptByteAt>& out, std
     return true;
 }
 
-} // namespace headless
+const char* programVersion() {
+    return SHIFTFIGHT_VERSION;
+}
+
+bool readKeyScript(const std::string& path, KeyScript& script, std::string& error) {
+    script = KeyScript{};
+    host::ReadResult read = host::readRegularFile(path.c_str(), MaxScriptBytes, script.text);
+    if (read != host::ReadResult::Ok) {
+        error = "cannot read " + path + ": " +
+                (read == host::ReadResult::TooLarge  ? std::string("larger than 16 MB")
+                 : read == host::ReadResult::Missing ? std::string("no such file")
+                                                     : host::readResultText(read));
+        return false;
+    }
+    std::string lineError;
+    if (!parseKeyScript(script.text, script.bytes, lineError, &script.warnings)) {
+        error = path + ": " + lineError;
+        return false;
+    }
+    std::string version;
+    if (journalVersion(script.text, version) && version != programVersion()) {
+        script.warnings.insert(script.warnings.begin(),
+                               "the journal was written by shiftfight " + version +
+                                   " and this is " + programVersion() + "; the replay may differ");
+    }
+    return true;
+}
+
+} // namespace session
