@@ -258,7 +258,7 @@ TEST_F(SavedTable, SavingWritesOnlyImage16sRecord) {
 
 TEST_F(SavedTable, AMissingFileIsNotCreated) {
     ASSERT_EQ(unlink("fin.slf"), 0);
-    EXPECT_FALSE(saveScoreTable());
+    EXPECT_STREQ(save().reason, "the file is gone");
     EXPECT_NE(access("fin.slf", F_OK), 0);
 }
 
@@ -270,15 +270,17 @@ TEST_F(SavedTable, AFileOfAnotherLengthIsLeftAlone) {
     EXPECT_EQ(readFile("fin.slf"), shorter);
 }
 
-TEST_F(SavedTable, AnUnwritableFileIsSilentlyLeftAsItWas) {
+TEST_F(SavedTable, AnUnwritableFileIsLeftAsItWasAndTheWriteBlamed) {
     if (!setImmutable("fin.slf", true)) {
         GTEST_SKIP()
             << "this file system cannot make a file immutable, so no write can be made to fail";
     }
     row(0).setSeconds(5);
-    bool saved = saveScoreTable();
+    ScoreSaveResult saved = save();
     setImmutable("fin.slf", false);
-    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.ok);
+    // An immutable file cannot even be opened for writing.
+    EXPECT_STREQ(saved.reason, "the file cannot be opened for writing");
     EXPECT_EQ(readFile("fin.slf"), before);
 }
 
