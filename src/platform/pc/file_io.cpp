@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr int LockTries = 40;             // another game's save holds the lock for a moment only
-constexpr long LockPauseNanos = 50000000; // 50 ms between tries: two seconds in all
+constexpr int LockTries = 400;           // another game's save holds the lock for a moment only
+constexpr long LockPauseNanos = 5000000; // 5 ms between tries (two seconds in all), so a gap
+                                         // between two installs is not missed
 // An install renames a new file into place while it holds the lock; a few renames in a row are
 // possible (two installs), more mean something keeps replacing the file.
 constexpr int ReopenTries = 5;
