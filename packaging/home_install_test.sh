@@ -4,8 +4,8 @@
 # (~/.local/share/shiftfight) lie one inside the other, and the player's records must survive
 # every install. The install writes nothing into the data folder; the first start fills it and a
 # second start copies nothing; a won fight's record stays through the same install run again,
-# through an update of the installed files and from a data folder a start of an earlier layout
-# stamped; and slftool refuses to install the data folder into itself.
+# through an update of the installed files and in a data folder whose fin.slf was installed
+# straight into share/shiftfight; and slftool refuses to install the data folder into itself.
 #
 #   home_install_test.sh BUILD_DIR WORK_DIR
 set -eu
@@ -80,13 +80,13 @@ grep -q "carried the saved high-score table over" "$work/stderr" ||
     fail "the update did not carry the record: $(cat "$work/stderr")"
 cmp -s "$data/fin.slf" "$work/won.slf" || fail "the update lost the record"
 
-# A data folder that an earlier layout filled (its stamp names share/shiftfight itself): the
-# next start installs from the scenes folder and keeps the record.
+# A data folder whose stamp names share/shiftfight itself (the scene files installed straight
+# into the player's folder): the next start installs from the scenes folder, keeping the record.
 printf '%s\nstart1.slf 1 1\n' "$bin/../share/shiftfight" >"$data/.installed-from"
 start
 grep -q "carried the saved high-score table over" "$work/stderr" ||
-    fail "the earlier layout's records were not carried: $(cat "$work/stderr")"
-cmp -s "$data/fin.slf" "$work/won.slf" || fail "the earlier layout's record was lost"
+    fail "records beside a stamp of share/shiftfight were not carried: $(cat "$work/stderr")"
+cmp -s "$data/fin.slf" "$work/won.slf" || fail "the record beside a stamp of share/shiftfight was lost"
 
 # The data folder is never installed into itself, under any name.
 ln -s "$data" "$work/alias"
