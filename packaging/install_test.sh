@@ -28,10 +28,10 @@ for p in shiftfight shiftfight-headless slftool sfx; do
     [ -x "$stage/bin/$p" ] || fail "bin/$p is not installed"
 done
 for f in start1 start2 drn rck brg fin; do
-    [ -f "$stage/share/shiftfight/$f.slf" ] || fail "share/shiftfight/$f.slf is not installed"
+    [ -f "$stage/share/shiftfight/scenes/$f.slf" ] || fail "share/shiftfight/scenes/$f.slf is not installed"
 done
 note=.fin.slf.default-table
-[ -f "$stage/share/shiftfight/$note" ] || fail "share/shiftfight/$note is not installed"
+[ -f "$stage/share/shiftfight/scenes/$note" ] || fail "share/shiftfight/scenes/$note is not installed"
 for s in 48 128 256; do
     icon=$stage/share/icons/hicolor/${s}x$s/apps/$id.png
     [ -f "$icon" ] || fail "no $s px icon"
@@ -63,9 +63,9 @@ start() {
 }
 start
 for f in start1 start2 drn rck brg fin; do
-    cmp -s "$data/$f.slf" "$stage/share/shiftfight/$f.slf" || fail "$f.slf was not installed"
+    cmp -s "$data/$f.slf" "$stage/share/shiftfight/scenes/$f.slf" || fail "$f.slf was not installed"
 done
-cmp -s "$data/$note" "$stage/share/shiftfight/$note" || fail "the build's default table was not noted"
+cmp -s "$data/$note" "$stage/share/shiftfight/scenes/$note" || fail "the build's default table was not noted"
 # A second start finds the files in place and does not copy them again.
 printf 'saved' | dd of="$data/fin.slf" bs=1 seek=100 conv=notrunc 2>/dev/null
 cp "$data/fin.slf" "$work/fin.saved"
@@ -74,7 +74,7 @@ cmp -s "$data/fin.slf" "$work/fin.saved" || fail "a second start replaced fin.sl
 # A missing scene file is copied again.
 rm "$data/drn.slf"
 start
-cmp -s "$data/drn.slf" "$stage/share/shiftfight/drn.slf" || fail "drn.slf was not put back"
+cmp -s "$data/drn.slf" "$stage/share/shiftfight/scenes/drn.slf" || fail "drn.slf was not put back"
 # The build's own game (nothing installed beside it) started in a folder without scene files:
 # "read error" and status 10 as always, and a line on standard error naming the file and folder.
 status=0

@@ -7,7 +7,8 @@
 // The exit status and standard output are the game's own; mistakes in the options, and outputs
 // that cannot be written, are reported on standard error with status 2 before the run starts. A
 // write that fails during the run ends it with status 3 (unless the game's own status is not 0),
-// and SIGINT, SIGTERM or SIGHUP end it in order, every file finished, with 128 + the signal.
+// and SIGINT, SIGTERM or SIGHUP end it in order, every file finished, with 128 + the signal. A
+// high score that could not be saved is said so on standard error; the status stays the game's.
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,6 +35,12 @@ constexpr uint64_t IdleLimitMicros = 10ull * 60 * 1000000;
 
 FILE* traceFile = nullptr;
 std::string tracePath;
+
+// A won fight's record that could not be saved is said so on standard error.
+void tellScoreSaved(bool ok, const char* reason) {
+    if (!ok)
+        std::fprintf(stderr, "shiftfight-headless: the high score was not saved: %s\n", reason);
+}
 
 void writeTraceLine(const char* line) {
     if (std::fputs(line, traceFile) < 0 || std::fputc('\n', traceFile) == EOF)
@@ -189,6 +196,7 @@ int main(int argc, char** argv) {
         return usage(("cannot enter " + dataDir).c_str());
     session::checkJournalHeader(script.text, "shiftfight-headless"); // a window session's journal
 
+    traceHooks.scoreSaved = tellScoreSaved;
     headless::catchStopSignals();
     if (!platform::init())
         return usage("the headless backend could not start");

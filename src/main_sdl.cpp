@@ -3,7 +3,8 @@
 // --version and picks the folder the six scene files are read from. Closing the window (or
 // SIGINT, SIGTERM, SIGHUP) at any moment ends it in order, with exit status 0; a fatal
 // "read error" or "no memory" closes the window first and ends with 10. Every session is written
-// to a journal that replays it exactly.
+// to a journal that replays it exactly. A high score that could not be saved is said so on
+// standard error and over the picture.
 //
 //   shiftfight [--replay JOURNAL] [--trace FILE] [--no-journal]
 #include <fcntl.h>
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
 
     if (int status = sdl::launch(int(rest.size()), rest.data()); status >= 0)
         return status;
+    traceHooks.scoreSaved = window::tellScoreSaved; // a record that was not kept is said so
     if (options.replaying)
         session::checkJournalHeader(journalText, "shiftfight");
     registerTrainingView();

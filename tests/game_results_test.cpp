@@ -1,16 +1,23 @@
 // game_results_test.cpp — the high-score table: which fights take a row, the name entry's keys,
 // and saving image 16's record back into fin.slf in place.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "common/trace.h"
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/results.h"
+#include "game/score_save.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_script.h"
 #include "platform/pc/machine.h"
@@ -207,6 +214,17 @@ class SavedTable : public Results {
         Results::TearDown();
     }
     uint32_t recordStart() { return imageFilePosition(gameState.scene, ScoreImage); }
+    // The save as the results screen makes it, with the reason it gives the player.
+    static ScoreSaveResult save() {
+        static ScoreSaveResult heard;
+        heard = ScoreSaveResult{false, "nothing was told"};
+        TraceHooks kept = traceHooks;
+        traceHooks.scoreSaved = [](bool ok, const char* reason) { heard = {ok, reason}; };
+        bool ok = saveScoreTable();
+        traceHooks = kept;
+        EXPECT_EQ(ok, heard.ok);
+        return heard;
+    }
 };
 
 TEST_F(SavedTable, SavingWritesOnlyImage16sRecord) {
@@ -240,7 +258,7 @@ TEST_F(SavedTable, SavingWritesOnlyImage16sRecord) {
 
 TEST_F(SavedTable, AMissingFileIsNotCreated) {
     ASSERT_EQ(unlink("fin.slf"), 0);
-    EXPECT_FALSE(saveScoreTable());
+    EXPECT_STREQ(save().reason, "the file is gone");
     EXPECT_NE(access("fin.slf", F_OK), 0);
 }
 
@@ -252,42 +270,38 @@ TEST_F(SavedTable, AFileOfAnotherLengthIsLeftAlone) {
     EXPECT_EQ(readFile("fin.slf"), shorter);
 }
 
-TEST_F(SavedTable, AnUnwritableFileIsSilentlyLeftAsItWas) {
+TEST_F(SavedTable, AnUnwritableFileIsLeftAsItWasAndTheWriteBlamed) {
     if (!setImmutable("fin.slf", true)) {
         GTEST_SKIP()
             << "this file system cannot make a file immutable, so no write can be made to fail";
     }
     row(0).setSeconds(5);
-    bool saved = saveScoreTable();
+    ScoreSaveResult saved = save();
     setImmutable("fin.slf", false);
-    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.ok);
+    // An immutable file cannot even be opened for writing.
+    EXPECT_STREQ(saved.reason, "the file cannot be opened for writing");
     EXPECT_EQ(readFile("fin.slf"), before);
 }
 
-TEST_F(SavedTable, AFileThatIsNoLongerTheOneLoadedIsLeftAlone) {
-    // Each changes fin.slf after the load but keeps its length.
+TEST_F(SavedTable, AFileChangedInPlaceUnderItsTableIsLeftAlone) {
+    // Each rewrites the loaded fin.slf itself (the same file) after the load, keeping its length.
     struct Case {
         const char* what;
         void (*change)(std::vector<uint8_t>& bytes, uint32_t record);
-        bool newFile; // written under another name and renamed over it, as an install does
     };
     const Case cases[] = {
-        {"a new install of the same file", [](std::vector<uint8_t>&, uint32_t) {}, true},
-        {"a new install with another default table",
-         [](std::vector<uint8_t>& b, uint32_t record) { b[record + 4] = 'Z'; }, true},
         {"the header rewritten in place",
          [](std::vector<uint8_t>& b, uint32_t) {
              slf::write32(b.data() + slf::PaletteLength, 769);
-         },
-         false},
+         }},
         {"image 16's entry rewritten in place",
          [](std::vector<uint8_t>& b, uint32_t) {
              SceneLayout l = sceneLayout(b.data());
              b[l.imageTable + 16 * slf::ImageEntryBytes + slf::ImageEntryImage] ^= 1;
-         },
-         false},
+         }},
         {"image 16's header rewritten in place",
-         [](std::vector<uint8_t>& b, uint32_t record) { b[record] = 30; }, false},
+         [](std::vector<uint8_t>& b, uint32_t record) { b[record] = 30; }},
     };
     for (const Case& c : cases) {
         writeFile("fin.slf", before);
@@ -295,18 +309,125 @@ TEST_F(SavedTable, AFileThatIsNoLongerTheOneLoadedIsLeftAlone) {
         win(0, 100, "ANN");
         std::vector<uint8_t> changed = before;
         c.change(changed, recordStart());
-        if (c.newFile) {
-            writeFile("fin.slf.new", changed);
-            ASSERT_EQ(rename("fin.slf.new", "fin.slf"), 0);
-        } else {
-            FILE* f = fopen("fin.slf", "r+b");
-            ASSERT_TRUE(f);
-            ASSERT_EQ(fwrite(changed.data(), 1, changed.size(), f), changed.size());
-            fclose(f);
-        }
-        EXPECT_FALSE(saveScoreTable()) << c.what;
+        FILE* f = fopen("fin.slf", "r+b");
+        ASSERT_TRUE(f);
+        ASSERT_EQ(fwrite(changed.data(), 1, changed.size(), f), changed.size());
+        fclose(f);
+        ScoreSaveResult saved = save();
+        EXPECT_FALSE(saved.ok) << c.what;
+        EXPECT_STREQ(saved.reason, "the file changed and could not be read again") << c.what;
         EXPECT_EQ(readFile("fin.slf"), changed) << c.what;
     }
+}
+
+// A fin.slf renamed over the loaded one after the load, as `slftool install` does.
+TEST_F(SavedTable, AFinSlfInstalledOverTheLoadedOneTakesTheFightsRow) {
+    auto withRow = [](std::vector<uint8_t> b, uint32_t record, int row, const char* name,
+                      int16_t seconds) {
+        uint8_t* r = b.data() + record + 4 + row * ScoreEntryBytes;
+        std::memcpy(r, name, std::strlen(name) + 1);
+        slf::write16(r + 13, uint16_t(seconds));
+        return b;
+    };
+    uint32_t record = recordStart();
+    std::vector<uint8_t> broken = before;
+    slf::write32(broken.data() + slf::FileLength, uint32_t(broken.size() + 1));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> installed;
+        bool ok;
+        const char* row0; // the rows of the file at the path afterwards; null: left as installed
+        const char* row1;
+    };
+    const Case cases[] = {
+        {"the same file again", before, true, "ANN 100", " 0"},
+        {"a table with another row taken", withRow(before, record, 1, "CID", 70), true, "ANN 100",
+         "CID 70"},
+        {"a table whose row is faster than this fight", withRow(before, record, 0, "DAN", 60), true,
+         "DAN 60", " 0"},
+        {"a table whose row is slower than this fight", withRow(before, record, 0, "EVE", 300),
+         true, "ANN 100", " 0"},
+        {"a file that fails the scene checks", broken, false, nullptr, nullptr},
+        {"a fin.slf whose table overlaps another picture", unsaveableFinales()[0].bytes, false,
+         nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        writeFile("fin.slf", before);
+        loadFromDisk();
+        win(0, 100, "ANN");
+        writeFile("fin.slf.new", c.installed);
+        ASSERT_EQ(rename("fin.slf.new", "fin.slf"), 0);
+        ScoreSaveResult saved = save();
+        EXPECT_EQ(saved.ok, c.ok) << c.what << ": " << saved.reason;
+        if (!c.ok) {
+            EXPECT_STREQ(saved.reason,
+                         "the fin.slf now in its place is not one the game can save into")
+                << c.what;
+            EXPECT_EQ(readFile("fin.slf"), c.installed) << c.what;
+            continue;
+        }
+        EXPECT_EQ(savedRow(0), c.row0) << c.what;
+        EXPECT_EQ(savedRow(1), c.row1) << c.what;
+        // Nothing but the table changed in the installed file, and the game holds what it holds.
+        std::vector<uint8_t> now = readFile("fin.slf");
+        ASSERT_EQ(now.size(), c.installed.size()) << c.what;
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (now[i] != c.installed[i]) {
+                ASSERT_TRUE(i >= record + 4 && i < record + 4 + ScoreTableBytes) << c.what;
+            }
+        }
+        EXPECT_EQ(
+            std::memcmp(now.data() + record + 4, gameState.sceneArea + record + 4, ScoreTableBytes),
+            0)
+            << c.what;
+    }
+}
+
+// How many of this process's descriptors are open on the file (device and inode) of st.
+int descriptorsOn(const struct stat& st) {
+    int count = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat open;
+        if (::stat(fd.path().c_str(), &open) == 0 && open.st_dev == st.st_dev &&
+            open.st_ino == st.st_ino)
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(SavedTable, AnInstallThatRenamesWhileTheSaveWaitsForTheLockKeepsTheRecord) {
+    win(0, 100, "ANN");
+    // The install holds the lock of the loaded fin.slf while the save opens it and waits.
+    int installLock = ::open("fin.slf", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(installLock, 0);
+    ASSERT_EQ(::flock(installLock, LOCK_EX), 0);
+    struct stat loaded;
+    ASSERT_EQ(::fstat(installLock, &loaded), 0);
+    ScoreSaveResult saved{false, ""};
+    std::thread game([&] { saved = save(); });
+    for (int i = 0; i < 1000 && descriptorsOn(loaded) < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool waiting = descriptorsOn(loaded) >= 2;
+    // The install renames its new fin.slf into place, then lets go.
+    writeFile("fin.slf.new", before);
+    ASSERT_EQ(rename("fin.slf.new", "fin.slf"), 0);
+    ::close(installLock);
+    game.join();
+    ASSERT_TRUE(waiting) << "the save never opened fin.slf";
+    EXPECT_TRUE(saved.ok) << saved.reason;
+    EXPECT_EQ(savedRow(0), "ANN 100"); // in the file the path names, not the one renamed away
+}
+
+TEST_F(SavedTable, AFileHeldLockedByAnotherProgramIsReportedBusy) {
+    win(0, 100, "ANN");
+    int other = ::open("fin.slf", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    ScoreSaveResult saved = save();
+    ::close(other);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_STREQ(saved.reason, "another program holds the file");
+    EXPECT_EQ(readFile("fin.slf"), before);
 }
 
 TEST_F(SavedTable, TwoGamesThatBothWinKeepBothRecords) {

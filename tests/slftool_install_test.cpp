@@ -1,10 +1,13 @@
 // slftool_install_test.cpp — `install` copies a build's six scene files into the game's folder
 // and keeps the player's saved high scores: a saved table is carried into the new fin.slf (at
 // wherever its image 16 now lies), a default one is simply replaced.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <sstream>
 
@@ -250,7 +253,8 @@ TEST(SlftoolInstall, TheNoteOnlyEverHoldsABuildsDefault) {
     // Where the files come from and where they go. Saved records reach the destination, its note
     // never holds them, and the next ordinary install from a build with another default still
     // carries them; a build's own default gives way to the next build's.
-    enum class From { Build, PlayedBuild, Itself, BackupWithNote, BackupWithoutNote };
+    // (A folder is never installed into itself: AFolderIsNeverInstalledIntoItself.)
+    enum class From { Build, PlayedBuild, Installed, BackupWithNote, BackupWithoutNote };
     struct Case {
         const char* what;
         From from;
@@ -259,7 +263,7 @@ TEST(SlftoolInstall, TheNoteOnlyEverHoldsABuildsDefault) {
     const Case cases[] = {
         {"a build into a new folder", From::Build, true},
         {"a build the game was played in, into a new folder", From::PlayedBuild, true},
-        {"the installed folder itself", From::Itself, false},
+        {"the installed folder, into a new folder", From::Installed, true},
         {"a backup with its note, over the installed folder", From::BackupWithNote, false},
         {"a backup with its note, into a new folder", From::BackupWithNote, true},
         {"a backup of the scene files only, over the installed folder", From::BackupWithoutNote,
@@ -418,4 +422,87 @@ TEST(SlftoolInstall, TheBuildNotesItsOwnDefaultAndInstallKeepsTheNote) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(readFile(dir.file("play/.fin.slf.default-table")), noted);
     EXPECT_EQ(readFile(dir.file("play/fin.slf")), fin);
+}
+
+TEST(SlftoolInstall, AFolderIsNeverInstalledIntoItself) {
+    REQUIRE_SLFTOOL();
+    // The same folder under every name a player may give it.
+    struct Case {
+        const char* what;
+        std::string (*source)(const Played& p);
+    };
+    const Case cases[] = {
+        {"the same path", [](const Played& p) { return p.dest; }},
+        {"with a trailing /.", [](const Played& p) { return p.dest + "/."; }},
+        {"through a link to it",
+         [](const Played& p) {
+             std::string link = p.dir.file("link");
+             EXPECT_EQ(symlink(p.dest.c_str(), link.c_str()), 0);
+             return link;
+         }},
+    };
+    for (const Case& c : cases) {
+        Played p;
+        ASSERT_EQ(runSlftool({"install", p.dir.file("new"), p.dest}).status, 0) << c.what;
+        auto before = folder(p.dest);
+        ToolRun run = runSlftool({"install", c.source(p), p.dest});
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.output;
+        EXPECT_TRUE(run.has("are the same folder; nothing installed")) << c.what << run.output;
+        EXPECT_EQ(folder(p.dest), before) << c.what;
+        EXPECT_EQ(p.installedTable(), p.savedTable()) << c.what;
+    }
+}
+
+TEST(SlftoolInstall, RemovesOnlyTheStaleTemporariesOfInterruptedInstalls) {
+    REQUIRE_SLFTOOL();
+    Played p;
+    const long gone = 4194399;                         // above any process number Linux hands out
+    const std::string mine = std::to_string(getpid()); // this test runs: its writer lives
+    struct Case {
+        std::string name;
+        enum { File, Folder, Link } kind;
+        int hoursOld;
+        bool goes;
+    };
+    const Case cases[] = {
+        {".fin.slf." + std::to_string(gone) + "-0.new", Case::File, 0, true}, // writer gone
+        {".drn.slf." + mine + "-3.new", Case::File, 2, true},                 // old
+        {".fin.slf.Ab3xYz.new", Case::File, 2, true},                         // old, random
+        {"..installed-from.Qq9Rr0.new", Case::File, 2, true},                 // the stamp's
+        {"..fin.slf.default-table." + std::to_string(gone) + "-1.new", Case::File, 0, true},
+        {".fin.slf." + mine + "-0.new", Case::File, 0, false}, // fresh, writer lives
+        {".rck.slf.Ab3xYz.new", Case::File, 0, false},         // fresh
+        {".notes.txt." + std::to_string(gone) + "-0.new", Case::File, 2, false}, // the player's
+        {".fin.slf.old.new", Case::File, 2, false},                              // not our pattern
+        {".fin.slf.Ab3xY.new", Case::File, 2, false},                            // five letters
+        {"fin.slf." + std::to_string(gone) + "-0.new", Case::File, 2, false},    // not hidden
+        {".brg.slf.Zz1Zz1.new", Case::Folder, 2, false},                         // a folder
+        {".start1.slf.Yy2Yy2.new", Case::Link, 2, false},                        // a link
+    };
+    std::string target = p.dir.file("players-file");
+    writeFile(target, {1, 2, 3});
+    for (const Case& c : cases) {
+        std::string path = p.dest + "/" + c.name;
+        if (c.kind == Case::File) {
+            writeFile(path, {7});
+        } else if (c.kind == Case::Folder) {
+            ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << c.name;
+        } else {
+            ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0) << c.name;
+        }
+        struct timespec times[2];
+        times[0].tv_sec = times[1].tv_sec =
+            time(nullptr) - c.hoursOld * 3600 - 60 * (c.hoursOld > 0);
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+    }
+    ToolRun run = runSlftool({"install", p.dir.file("new"), p.dest});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.has("removed 5 temporary files left by interrupted installs")) << run.output;
+    for (const Case& c : cases) {
+        struct stat st;
+        bool there = lstat((p.dest + "/" + c.name).c_str(), &st) == 0;
+        EXPECT_EQ(there, !c.goes) << c.name;
+    }
+    EXPECT_EQ(readFile(target), (std::vector<uint8_t>{1, 2, 3}));
 }

@@ -162,9 +162,10 @@ void enterName() {
 }
 
 bool saveScoreTable() {
-    bool ok = saveScoreRecord(fin::File, gameState.scene, tableAtLoad, gameState.menuChoice);
-    traceScoreSaved(ok, "the high-score file could not be written");
-    return ok;
+    ScoreSaveResult saved =
+        saveScoreRecord(fin::File, gameState.scene, tableAtLoad, gameState.menuChoice);
+    traceScoreSaved(saved.ok, saved.reason);
+    return saved.ok;
 }
 
 bool showResults() {

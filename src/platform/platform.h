@@ -128,17 +128,31 @@ uint8_t readKey();
 
 // What updating a file in place takes, as DOS gives it: a handle on a file that already exists,
 // locked against other programs while it is read back and written at known positions.
-// The file as it was found when it was read: its device, its number there and its length.
+// A file as it was found: its device, its number there and its length.
 struct FileIdentity {
     uint64_t device, inode;
     uint32_t length;
 };
 constexpr int NoFile = -1;
+enum class LockResult {
+    Ok,
+    Missing,  // no file of that name
+    NotAFile, // a folder, a FIFO, a device...
+    Busy,     // another program held the lock all the while (or kept replacing the file)
+    Failed,   // it could not be opened or looked at
+};
+struct LockedFile {
+    LockResult result;
+    int handle;            // NoFile unless Ok
+    FileIdentity identity; // of the file locked, as it is under the lock
+};
 // Opens the regular file at path for reading and writing and takes an advisory lock on it
-// (waiting two seconds at most for another program to let go), only when it is still the file
-// identified. Never creates or truncates a file, and never blocks in opening one (a FIFO is
-// refused). Returns a handle, or NoFile.
-int openLockedFile(const char* path, const FileIdentity& expected);
+// (waiting two seconds at most for another program to let go). Under the lock the path is looked
+// at again: when another program renamed a new file into its place meanwhile, the one locked is
+// let go and the new one opened and locked instead, so the handle is always on the file the path
+// names while the lock is held. Never creates or truncates a file, and never blocks in opening
+// one (a FIFO is refused).
+LockedFile openLockedFile(const char* path);
 // Reads n bytes at position. False unless all of them were read.
 bool readFileAt(int handle, uint32_t position, uint8_t* to, uint32_t n);
 // Writes n bytes at position in one write and commits them to the disk. False unless all of

@@ -22,7 +22,10 @@
 // fin.slf that cannot be read stops the install. An installed fin.slf that the game would refuse
 // is kept beside the new one, as fin.slf.old or the next free fin.slf.old.N, and a table still
 // readable in it is carried over. Every file is written whole under a temporary name first and
-// then renamed into place.
+// then renamed into place; the lock on the installed fin.slf is held until the last rename, and
+// taken again when another install renamed a new fin.slf in while this one waited for it. A folder
+// is never installed into itself (the same device and inode under two names). Each install also
+// removes the temporaries that interrupted installs left in the folder (stale_temporaries.h).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -40,6 +43,7 @@
 #include "scene/scene_check.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/scene_file.h"
+#include "tools/slftool/stale_temporaries.h"
 
 namespace {
 
@@ -49,6 +53,7 @@ constexpr uint32_t TableBytes = fin::ScoreTableBytes;
 constexpr int FinIndex = contract::FinIndex;
 const char* const DefaultTableName = ".fin.slf.default-table";
 const auto& SceneNames = contract::SceneFiles;
+constexpr int InstalledOpenTries = 5;
 
 using Table = std::vector<uint8_t>;
 
@@ -139,6 +144,13 @@ std::string freeAsideName(const std::string& dest, int from = 0) {
     }
 }
 
+// Whether path still names the file open as fd.
+bool namesOpenFile(const std::string& path, int fd) {
+    struct stat named, open;
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 int fail(const std::string& text) {
     std::fprintf(stderr, "slftool: %s; nothing installed\n", text.c_str());
     return 1;
@@ -186,15 +198,33 @@ int cmdInstall(int /*argc*/, char** argv) {
     if (::stat(dest.c_str(), &destStat) == 0 && !S_ISDIR(destStat.st_mode))
         return fail(dest + " is not a folder");
 
-    // The installed fin.slf, read once, under the lock a saving game takes.
+    // Installing a folder into itself would take the player's fin.slf for the build's.
+    struct stat sourceStat;
+    if (::stat(source.c_str(), &sourceStat) == 0 && ::stat(dest.c_str(), &destStat) == 0 &&
+        sourceStat.st_dev == destStat.st_dev && sourceStat.st_ino == destStat.st_ino)
+        return fail(source + " and " + dest + " are the same folder");
+
+    // The installed fin.slf, read once, under the lock a saving game takes, and held until every
+    // file is renamed into place: a game that saves meanwhile waits, then finds the new fin.slf.
     std::string installedPath = dest + "/" + fin::File;
-    int lockFd = ::open(installedPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (lockFd < 0 && errno != ENOENT)
-        return fail(installedPath + " cannot be read: " + std::strerror(errno));
-    if (lockFd >= 0 && ::flock(lockFd, LOCK_EX) != 0) {
-        std::string why = std::strerror(errno);
-        ::close(lockFd);
-        return fail(installedPath + " cannot be locked: " + why);
+    int lockFd = -1;
+    for (int attempt = 0; attempt < InstalledOpenTries; ++attempt) {
+        lockFd = ::open(installedPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (lockFd < 0 && errno != ENOENT)
+            return fail(installedPath + " cannot be read: " + std::strerror(errno));
+        if (lockFd < 0)
+            break;
+        if (::flock(lockFd, LOCK_EX) != 0) {
+            std::string why = std::strerror(errno);
+            ::close(lockFd);
+            return fail(installedPath + " cannot be locked: " + why);
+        }
+        if (namesOpenFile(installedPath, lockFd))
+            break;
+        ::close(lockFd); // another install renamed a new one in while this one waited
+        lockFd = -1;
+        if (attempt + 1 == InstalledOpenTries)
+            return fail(installedPath + " keeps being replaced by another program");
     }
     struct Unlock {
         int fd;
@@ -203,6 +233,9 @@ int cmdInstall(int /*argc*/, char** argv) {
                 ::close(fd);
         }
     } unlock{lockFd};
+    int cleared = removeStaleTemporaries(dest);
+    if (cleared > 0)
+        std::printf("removed %d temporary files left by interrupted installs\n", cleared);
     std::vector<uint8_t> installedBytes;
     int error = 0;
     ReadStatus installed = ReadStatus::Missing;

@@ -8,44 +8,80 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int LockTries = 40;             // another game's save holds the lock for a moment only
-constexpr long LockPauseNanos = 50000000; // 50 ms between tries: two seconds in all
+constexpr int LockTries = 400;           // another game's save holds the lock for a moment only
+constexpr long LockPauseNanos = 5000000; // 5 ms between tries (two seconds in all), so a gap
+                                         // between two installs is not missed
+// An install renames a new file into place while it holds the lock; a few renames in a row are
+// possible (two installs), more mean something keeps replacing the file.
+constexpr int ReopenTries = 5;
 
-bool lockFile(int fd) {
+platform::LockResult lockFile(int fd) {
     for (int i = 0; i < LockTries; ++i) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
+            return platform::LockResult::Ok;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
+            return platform::LockResult::Failed;
         struct timespec pause = {0, LockPauseNanos};
         ::nanosleep(&pause, nullptr);
     }
-    return false;
+    return platform::LockResult::Busy;
+}
+
+platform::LockedFile refused(platform::LockResult result) {
+    return platform::LockedFile{result, platform::NoFile, {0, 0, 0}};
 }
 
 } // namespace
 
 namespace platform {
 
-int openLockedFile(const char* path, const FileIdentity& expected) {
-    // An existing regular file only: never created, truncated or waited on.
-    int fd = ::open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return NoFile;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_dev) != expected.device ||
-        uint64_t(st.st_ino) != expected.inode || uint64_t(st.st_size) != expected.length ||
-        !lockFile(fd)) {
+LockedFile openLockedFile(const char* path) {
+    for (int attempt = 0; attempt < ReopenTries; ++attempt) {
+        // An existing regular file only: never created, truncated or waited on.
+        int fd = ::open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            return refused(errno == ENOENT || errno == ENOTDIR ? LockResult::Missing
+                           : errno == EISDIR                   ? LockResult::NotAFile
+                                                               : LockResult::Failed);
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return refused(LockResult::Failed);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return refused(LockResult::NotAFile);
+        }
+        LockResult locked = lockFile(fd);
+        if (locked != LockResult::Ok) {
+            ::close(fd);
+            return refused(locked);
+        }
+        // Whoever held the lock may have renamed a new file over the path before letting go:
+        // the handle would then be on a file nobody reads any more.
+        struct stat named, held;
+        if (::stat(path, &named) == 0 && ::fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino) {
+            if (uint64_t(held.st_size) > UINT32_MAX) {
+                ::close(fd);
+                return refused(LockResult::Failed);
+            }
+            return LockedFile{
+                LockResult::Ok,
+                fd,
+                {uint64_t(held.st_dev), uint64_t(held.st_ino), uint32_t(held.st_size)}};
+        }
         ::close(fd);
-        return NoFile;
     }
-    return fd;
+    return refused(LockResult::Busy);
 }
 
 bool readFileAt(int handle, uint32_t position, uint8_t* to, uint32_t n) {

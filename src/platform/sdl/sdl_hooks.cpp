@@ -10,10 +10,12 @@
 #include "platform/sdl/sdl_pause.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_settings.h"
+#include "platform/sdl/window.h"
 
 namespace {
 
 constexpr uint64_t NoticeMillis = 4000;
+constexpr uint32_t MessageMillis = 6000; // long enough to read a sentence twice
 
 struct Hooks {
     SDL_Window* window;
@@ -54,6 +56,7 @@ int featuresOpen(SDL_Window* window) {
 
 void featuresClose() {
     resumeGame();
+    clearMessage();
     padClose();
     hooks = Hooks{};
 }
@@ -109,6 +112,8 @@ void featuresPoll() {
         padForgetConnected();
         showNotice(notice);
     }
+    if (messageEnded())
+        redrawWindow();
     if (hooks.noticeUntil && SDL_GetTicks64() >= hooks.noticeUntil) {
         hooks.noticeUntil = 0;
         if (hooks.window)
@@ -130,3 +135,17 @@ void showNotice(const char* text) {
 }
 
 } // namespace sdl
+
+namespace window {
+
+void tellScoreSaved(bool ok, const char* reason) {
+    if (ok)
+        return;
+    std::fprintf(stderr, "shiftfight: the high score was not saved: %s\n", reason);
+    char text[160];
+    std::snprintf(text, sizeof text, "not saved: %s", reason);
+    sdl::showMessage(text, MessageMillis);
+    sdl::redrawWindow();
+}
+
+} // namespace window

@@ -2,10 +2,11 @@
 // game runs in.
 //
 // The game reads its six scene files from the folder it runs in. Run from a folder that holds
-// them (a build's data/, or the folder scripts/play.sh uses), it plays there, as it always has.
-// An installed game (the scene files in ../share/shiftfight beside bin/shiftfight) started from
-// anywhere else plays in the player's data folder instead: on the first start, and whenever the
-// installed files change, `slftool install` (installed beside the game) copies them there; it
+// them (a build's data/, or the folder scripts/play.sh uses), it plays there. An installed game
+// (the scene files in ../share/shiftfight/scenes beside bin/shiftfight, a folder of their own, so
+// that an install never writes the player's fin.slf even when its prefix is ~/.local) started
+// from anywhere else plays in the player's data folder instead: on the first start, and whenever
+// the installed files change, `slftool install` (installed beside the game) copies them there; it
 // keeps the high scores saved in the old fin.slf. Its messages go to standard error, so standard
 // output keeps only what the game itself writes.
 #include "platform/sdl/sdl_launch.h"
@@ -21,13 +22,14 @@
 #include <string>
 
 #include "common/scene_contract.h"
+#include "platform/host/host_file.h"
 #include "platform/host/host_folders.h"
 
 #ifndef SHIFTFIGHT_VERSION
 #define SHIFTFIGHT_VERSION "unknown"
 #endif
 #ifndef SHIFTFIGHT_DATA_FROM_BIN
-#define SHIFTFIGHT_DATA_FROM_BIN "../share/shiftfight"
+#define SHIFTFIGHT_DATA_FROM_BIN "../share/shiftfight/scenes"
 #endif
 
 namespace {
@@ -35,6 +37,7 @@ namespace {
 using contract::SceneFiles;
 // Beside the player's copies: what the installed files looked like when they were copied.
 const char* const StampName = ".installed-from";
+constexpr size_t StampBytes = 4096;
 
 const char* const HelpText =
     "shiftfight: a one-on-one fight steered with three keys held down.\n"
@@ -90,39 +93,31 @@ std::string findDataFolder() {
     return host::xdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
-// The installed files' sizes and times, one line each: when they change, copy them again.
+// What the installed files are: the folder, then for each file its device, number, size and
+// time of change. A new install replaces or rewrites them, which changes these; the copies in
+// the data folder have their own, so copying them never changes the stamp.
 std::string stampOf(const std::string& share) {
     std::string stamp = share + "\n";
     for (const char* name : SceneFiles) {
         struct stat st;
         if (stat((share + "/" + name).c_str(), &st) != 0)
             return "";
-        char line[160];
-        std::snprintf(line, sizeof line, "%s %lld %lld\n", name, (long long)st.st_size,
-                      (long long)st.st_mtime);
+        char line[200];
+        std::snprintf(line, sizeof line, "%s %llu %llu %lld %lld.%09ld\n", name,
+                      (unsigned long long)st.st_dev, (unsigned long long)st.st_ino,
+                      (long long)st.st_size, (long long)st.st_mtim.tv_sec,
+                      (long)st.st_mtim.tv_nsec);
         stamp += line;
     }
     return stamp;
 }
 
-std::string readSmallFile(const std::string& path) {
+// The stamp in the data folder, or "" when there is none that can be read.
+std::string readStamp(const std::string& path) {
     std::string text;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return text;
-    char buffer[4096];
-    size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    std::fclose(f);
-    text.assign(buffer, n);
+    if (host::readRegularFile(path.c_str(), StampBytes, text) != host::ReadResult::Ok)
+        text.clear();
     return text;
-}
-
-bool writeSmallFile(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
 }
 
 // Runs `slftool install SHARE DEST` (the slftool beside this program), its output on standard
@@ -147,6 +142,13 @@ bool runInstall(const std::string& slftool, const std::string& share, const std:
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Whether a and b are one folder (the same device and inode, whatever the names).
+bool sameFolder(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 // For an installed game started outside a folder of scene files: the data folder, filled from
 // the installed files when they are new or changed. Empty when the game should stay where it is.
 std::string installedFolder() {
@@ -156,16 +158,23 @@ std::string installedFolder() {
     std::string share = bin + "/" + SHIFTFIGHT_DATA_FROM_BIN;
     if (!hasSceneFiles(share) || dataFolderPath.empty())
         return "";
+    if (sameFolder(share, dataFolderPath)) {
+        // Installed straight into the player's folder: its fin.slf holds the player's records,
+        // and nothing is to be copied.
+        return dataFolderPath;
+    }
+    // Taken before the copy: should the installed files change during it, the next start copies
+    // them again.
     std::string stamp = stampOf(share);
     std::string stampPath = dataFolderPath + "/" + StampName;
-    if (hasSceneFiles(dataFolderPath) && readSmallFile(stampPath) == stamp)
+    if (hasSceneFiles(dataFolderPath) && !stamp.empty() && readStamp(stampPath) == stamp)
         return dataFolderPath;
     if (!runInstall(bin + "/slftool", share, dataFolderPath)) {
         std::fprintf(stderr, "shiftfight: could not put the scene files from %s into %s\n",
                      share.c_str(), dataFolderPath.c_str());
         return hasSceneFiles(dataFolderPath) ? dataFolderPath : "";
     }
-    if (!writeSmallFile(stampPath, stamp))
+    if (!stamp.empty() && !host::replaceFile(stampPath, stamp.data(), stamp.size()))
         std::fprintf(stderr, "shiftfight: cannot write %s\n", stampPath.c_str());
     return dataFolderPath;
 }

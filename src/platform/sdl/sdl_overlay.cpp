@@ -1,4 +1,7 @@
-// sdl_overlay.cpp — the pause and the training display, drawn over the picture.
+// sdl_overlay.cpp — the pause, the training display and short messages, drawn over the picture.
+//
+// A message (a high score that could not be saved) is a line in a dark band across the bottom of
+// the picture, for a few seconds of wall time; the game's picture goes on beneath it.
 //
 // The training display is a panel at the top left of the picture: the three fight keys as
 // icons (lit while the game holds them), the move playing with its frame and the frames left,
@@ -18,6 +21,8 @@ struct Overlay {
     sdl::TrainingProvider provider;
     bool training;
     bool started;
+    char message[160];
+    uint64_t messageUntil; // SDL_GetTicks64 when the message goes; 0 when none shows
 };
 
 Overlay overlay;
@@ -124,9 +129,45 @@ void drawTraining(SDL_Renderer* r, const SDL_Rect& rect) {
     sdl::drawText(r, x, y, s, text);
 }
 
+bool messageShown() {
+    return overlay.messageUntil != 0 && SDL_GetTicks64() < overlay.messageUntil;
+}
+
+void drawMessage(SDL_Renderer* r, const SDL_Rect& rect) {
+    // As large as a tenth of the picture's height allows, and never wider than the picture.
+    int width = sdl::textWidth(overlay.message, 1) + 8;
+    int s = rect.h / 150;
+    if (s * width > rect.w)
+        s = rect.w / width;
+    if (s < 1)
+        s = 1;
+    int bandH = (sdl::GlyphHeight + 6) * s;
+    int y = rect.y + rect.h - bandH - 4 * s;
+    fill(r, rect.x, y, rect.w, bandH, 40, 0, 0, 200);
+    int x = rect.x + (rect.w - sdl::textWidth(overlay.message, s)) / 2;
+    SDL_SetRenderDrawColor(r, 255, 236, 160, 255);
+    sdl::drawText(r, x < rect.x ? rect.x : x, y + 3 * s, s, overlay.message);
+}
+
 } // namespace
 
 namespace sdl {
+
+void showMessage(const char* text, uint32_t millis) {
+    std::snprintf(overlay.message, sizeof overlay.message, "%s", text);
+    overlay.messageUntil = SDL_GetTicks64() + millis;
+}
+
+void clearMessage() {
+    overlay.messageUntil = 0;
+}
+
+bool messageEnded() {
+    if (overlay.messageUntil == 0 || SDL_GetTicks64() < overlay.messageUntil)
+        return false;
+    overlay.messageUntil = 0;
+    return true;
+}
 
 void setTrainingProvider(const TrainingProvider& provider) {
     overlay.provider = provider;
@@ -146,7 +187,7 @@ bool trainingShown() {
 }
 
 bool overlaysShown() {
-    return overlay.training || paused();
+    return overlay.training || paused() || messageShown();
 }
 
 void drawOverlays(SDL_Renderer* renderer, const SDL_Rect& rect) {
@@ -156,6 +197,8 @@ void drawOverlays(SDL_Renderer* renderer, const SDL_Rect& rect) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     if (overlay.training)
         drawTraining(renderer, rect);
+    if (messageShown())
+        drawMessage(renderer, rect);
     if (paused())
         drawPause(renderer, rect);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
