@@ -24,6 +24,7 @@ TEST(ScoreSaveRun, ARecordThatCannotBeSavedIsToldOnStandardError) {
     GameRun run;
     run.dataDir = played.path;
     FightBot bot;
+    bot.watch(run);
     run.onTrace = [&](const std::string& line) { bot.onTrace(line); };
     runInProcess(run);
     ASSERT_EQ(bot.wins, 1);
