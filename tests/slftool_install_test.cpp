@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "common/scene_contract.h"
-#include "game/table_note.h"
+#include "scene/table_note.h"
 #include "scene/scene_check.h"
 #include "slftool_test_support.h"
 #include "support/test_scene.h"

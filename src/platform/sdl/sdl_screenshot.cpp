@@ -19,8 +19,8 @@
 #include "platform/capture/png_write.h"
 #include "platform/host/host_file.h"
 #include "platform/host/host_folders.h"
+#include "platform/host/launch.h"
 #include "platform/pc/picture.h"
-#include "platform/sdl/sdl_launch.h"
 
 namespace {
 
@@ -80,8 +80,8 @@ void screenshotFolder(char* folder, size_t size) {
         n = std::snprintf(folder, size, "%s/shiftfight", env);
     } else if (!(pictures = host::userDirsFolder("XDG_PICTURES_DIR")).empty()) {
         n = std::snprintf(folder, size, "%s/shiftfight", pictures.c_str());
-    } else if (dataFolder()[0]) {
-        n = std::snprintf(folder, size, "%s/screenshots", dataFolder());
+    } else if (host::dataFolder()[0]) {
+        n = std::snprintf(folder, size, "%s/screenshots", host::dataFolder());
     }
     if (n < 0 || size_t(n) >= size)
         folder[0] = 0;
