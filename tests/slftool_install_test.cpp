@@ -19,7 +19,7 @@
 
 namespace {
 
-const auto& Names = contract::SceneFiles;
+constexpr const auto& Names = contract::SceneFiles;
 constexpr int TableBytes = contract::fin::ScoreTableBytes;
 
 // Where fin.slf's high-score table (the first 51 pixel bytes of image 16) lies in the file.

@@ -52,7 +52,7 @@ namespace fin = contract::fin;
 constexpr uint32_t TableBytes = fin::ScoreTableBytes;
 constexpr int FinIndex = contract::FinIndex;
 const char* const DefaultTableName = ".fin.slf.default-table";
-const auto& SceneNames = contract::SceneFiles;
+constexpr const auto& SceneNames = contract::SceneFiles;
 constexpr int InstalledOpenTries = 5;
 
 using Table = std::vector<uint8_t>;
