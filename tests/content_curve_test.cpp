@@ -43,4 +43,19 @@ TEST(ContentCurve, EachOpponentAsksForWhatHisPlaceInTheMenuPromises) {
     EXPECT_LE(brigaCasual.wins, Fights - 2);
 }
 
+// Two runs of the table with different seeds are two samples, not one sample twice.
+TEST(ContentCurve, EveryTableSeedFightsItsOwnFights) {
+    constexpr int CellFights = 20;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        for (int fight = 0; fight < CellFights; ++fight) {
+            uint64_t mine = spar::fightSeed(seed, Briga, Casual, fight);
+            for (int other = 0; other < CellFights; ++other) {
+                EXPECT_NE(mine, spar::fightSeed(seed + 1, Briga, Casual, other))
+                    << "seed " << seed << " fight " << fight << " and seed " << seed + 1
+                    << " fight " << other;
+            }
+        }
+    }
+}
+
 } // namespace
