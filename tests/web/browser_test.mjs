@@ -5,8 +5,11 @@
 // the headless runner shows at the same virtual time (replaying the page's own journal), wins the
 // fight with a fighter that watches the page's trace and holds the keys a player would, types a
 // name, checks that the page's whole session replays headless into the same fin.slf, reloads and
-// finds the saved row. It ends with "N passed, N failed". (The page's figures come from
-// bench/web/page_figures.mjs.)
+// finds the saved row. Then the high-score store: a second tab that loaded before the first one
+// saved wins another row and both records are kept; a new build served on the same origin shows
+// the stored records on its own fin.slf; stored records that cannot be used are told and left
+// out; a store over quota and a save the game could not write are told in the status line. It
+// ends with "N passed, N failed". (The page's figures come from bench/web/page_figures.mjs.)
 //
 // usage: node browser_test.mjs --site DIR --headless PROGRAM --data DIR [--shots DIR]
 //        [--chromium PATH]      (default: $CHROMIUM, else chromium on PATH)
@@ -229,6 +232,143 @@ function makePlayer(page) {
   return s;
 }
 
+// ---- tabs and the store ----------------------------------------------------------------------
+
+const TableBytes = 51;
+const RowBytes = 17;
+let url = '';
+const tempDirs = [];
+
+// A tab of the page on its trace, with a player that watches it; before() runs ahead of the
+// first load (for a DevTools override). With go false the caller loads the page.
+async function openTab(context, name, before, go = true) {
+  const page = await context.newPage();
+  const tab = { page, errors: [], player: makePlayer(page) };
+  tab.player.name = name;
+  page.on('pageerror', (e) => tab.errors.push(e.message));
+  await page.exposeBinding('shiftfightLine', (source, line, sequence) => tab.player.onLine(line, sequence));
+  await page.addInitScript(() => {
+    window.bytesToBase64 = (bytes) => {
+      let text = '';
+      for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+      return btoa(text);
+    };
+    window.base64ToBytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    // Every text the status line shows, in order.
+    window.statusHistory = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const line = document.getElementById('status');
+      new MutationObserver(() => window.statusHistory.push(line.textContent))
+        .observe(line, { childList: true, characterData: true, subtree: true });
+    });
+    window.onShiftfightTrace = (line) => {
+      const sequence = line.startsWith('{"frame"') ? Module._web_playerSequence() : -1;
+      window.shiftfightLine(line, sequence);
+    };
+  });
+  if (before) await before(page);
+  if (go) await page.goto(url);
+  return tab;
+}
+
+async function reloadTab(tab) {
+  await tab.page.reload();
+  return waitFor('the game after the reload', () => tab.page.evaluate(() =>
+    !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 20000);
+}
+
+const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
+const statusHistory = (page) => page.evaluate(() => window.statusHistory.join(' | '));
+const servedFin = async (page) =>
+  Buffer.from(await page.evaluate(() => bytesToBase64(FS.readFile('/game/fin.slf'))), 'base64');
+// Bytes for the page: a field 'b64:...' becomes a Uint8Array there.
+const b64 = (bytes) => 'b64:' + Buffer.from(bytes).toString('base64');
+
+// The store's records: the table alone, and whether an earlier page's whole fin.slf is there.
+async function readStore(page) {
+  const r = await page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('shiftfight', 1);
+    open.onsuccess = () => {
+      const tables = open.result.transaction('tables').objectStore('tables');
+      const table = tables.get('table');
+      const old = tables.get('fin.slf');
+      old.onsuccess = () => {
+        open.result.close();
+        const t = table.result && table.result.table instanceof Uint8Array ? table.result.table : null;
+        resolve({ table: t ? bytesToBase64(t) : null, old: old.result !== undefined });
+      };
+    };
+  }));
+  return { table: r.table === null ? null : Buffer.from(r.table, 'base64'), old: r.old };
+}
+
+// Puts the records (null: deletes the key).
+function writeStore(page, records) {
+  return page.evaluate((records) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('shiftfight', 1);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('tables', 'readwrite');
+      const tables = transaction.objectStore('tables');
+      for (const [key, value] of Object.entries(records)) {
+        if (value === null) {
+          tables.delete(key);
+          continue;
+        }
+        const record = {};
+        for (const [field, v] of Object.entries(value)) {
+          record[field] = typeof v === 'string' && v.startsWith('b64:') ? base64ToBytes(v.slice(4)) : v;
+        }
+        tables.put(record, key);
+      }
+      transaction.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      transaction.onabort = () => reject(transaction.error);
+    };
+  }), records);
+}
+
+// The served folder again with another fin.slf in index.data: one palette byte changed and
+// another name in the default table's last row, as a new build would bring.
+function newBuild(site, tableAt) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'shiftfight-site-'));
+  for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+  const script = fs.readFileSync(path.join(dir, 'index.js'), 'latin1');
+  const m = script.match(/"filename":\s*"\/game\/fin\.slf",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/);
+  if (!m) throw new Error('index.js does not say where fin.slf lies in index.data');
+  const data = fs.readFileSync(path.join(dir, 'index.data'));
+  const fin = data.subarray(Number(m[1]), Number(m[2]));
+  fin[32 + 3 * 200 + 1] ^= 1; // a colour of the palette
+  fin.write('N', tableAt + 2 * RowBytes + 4, 'latin1'); // OLD ODO -> OLD NDO
+  fs.writeFileSync(path.join(dir, 'index.data'), data);
+  tempDirs.push(dir);
+  return { dir, fin: Buffer.from(fin) };
+}
+
+// From the title through the menu (down: how many opponents down) into a fight, won, the name
+// typed and the table saved, back to the menu. Returns whether the fight was won and saved.
+async function playFight(tab, down) {
+  const { page, player } = tab;
+  if (!(await waitFor('the title', async () => player.scrollSkipped, 20000))) return false;
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Space');
+  if (!(await waitFor('the menu', async () => player.inMenu, 20000))) return false;
+  await page.waitForTimeout(800);
+  for (let i = 0; i < down; i++) {
+    await page.keyboard.press('ArrowDown');
+    await page.waitForTimeout(200);
+  }
+  await page.keyboard.press('Enter');
+  player.menuDone = true;
+  const won = await waitFor('the win', async () => player.wins > 0, 150000);
+  const saved = won && await waitFor('the save', async () => player.saved !== null, 30000);
+  await waitFor('the menu again', async () => !player.inFinale, 30000);
+  await player.settled();
+  await page.waitForTimeout(1000);
+  return saved && player.saved === true;
+}
+
 // ---- the run --------------------------------------------------------------------------------
 
 async function main() {
@@ -240,25 +380,13 @@ async function main() {
     process.exit(SkipStatus);
   }
   const server = await serve(o.site);
-  const url = `http://127.0.0.1:${server.address().port}/index.html?trace`;
+  url = `http://127.0.0.1:${server.address().port}/index.html?trace`;
   try {
     const context = await browser.newContext({ viewport: { width: 1000, height: 860 } });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    let player = makePlayer(page);
-    await page.exposeBinding('shiftfightLine', (source, line, sequence) => player.onLine(line, sequence));
-    await page.addInitScript(() => {
-      window.bytesToBase64 = (bytes) => {
-        let text = '';
-        for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
-        return btoa(text);
-      };
-      window.onShiftfightTrace = (line) => {
-        const sequence = line.startsWith('{"frame"') ? Module._web_playerSequence() : -1;
-        window.shiftfightLine(line, sequence);
-      };
-    });
+    const tabA = await openTab(context, 'bob', null, false);
+    const page = tabA.page;
+    const errors = tabA.errors;
+    let player = tabA.player;
     const shot = async (name) => {
       if (!o.shots) return;
       fs.mkdirSync(o.shots, { recursive: true });
@@ -345,6 +473,9 @@ async function main() {
     await page.keyboard.press('Enter');
     player.menuDone = true;
     check('the fight starts', await waitFor('the fight', async () => player.frames > 0, 30000));
+    // The second tab loads now, before this one saves: it starts with the default table.
+    const tabB = await openTab(context, 'eve');
+    await page.bringToFront();
     await waitFor('40 fight frames', async () => player.frames >= 40, 20000);
     await comparePicture('the fight matches the runner\'s picture', page, o);
     await shot('fight.png');
@@ -370,48 +501,17 @@ async function main() {
       run.status === 0 && run.fin.equals(pageFin) && !pageFin.equals(original),
       `status ${run.status}`);
 
-    // A reload finds the row in the table the game loads.
-    player = makePlayer(page);
-    await page.reload();
-    await waitFor('the game after the reload', () => page.evaluate(() =>
-      !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 20000);
-    const reloaded = await page.evaluate(() => new Promise((resolve) => {
-      const table = bytesToBase64(FS.readFile('/game/fin.slf'));
-      const open = indexedDB.open('shiftfight', 1);
-      open.onsuccess = () => {
-        const get = open.result.transaction('tables').objectStore('tables').get('fin.slf');
-        get.onsuccess = () => resolve({ table, generation: get.result ? get.result.generation : 0 });
-      };
-    }));
-    const loaded = Buffer.from(reloaded.table, 'base64');
+    // A reload finds the row in the table the game loads, and the store holds the table alone.
+    player = tabA.player = makePlayer(page);
+    await reloadTab(tabA);
+    const loaded = await servedFin(page);
+    const storedAfterA = await readStore(page);
+    const tableAt = original.indexOf(Buffer.from('TAMSIN\0', 'latin1'));
+    const tableOfA = pageFin.subarray(tableAt, tableAt + TableBytes);
     check('after a reload the game loads the saved table, with the row',
       loaded.equals(pageFin) && loaded.indexOf(row) >= 0 && original.indexOf(row) < 0 &&
-      reloaded.generation === 1, `generation ${reloaded.generation}`);
-
-    // Another page stores a table after this one loaded: this page's next save leaves it alone.
-    const other = await page.evaluate(() => new Promise((resolve) => {
-      const open = indexedDB.open('shiftfight', 1);
-      open.onsuccess = () => {
-        const db = open.result;
-        const put = db.transaction('tables', 'readwrite');
-        put.objectStore('tables').put({ generation: 7, bytes: new Uint8Array([1, 2, 3]) }, 'fin.slf');
-        put.oncomplete = () => {
-          const before = Module.webPage.saveRefused;
-          // The game's kind of save: one write into the file it loaded.
-          const bytes = FS.readFile('/game/fin.slf');
-          const stream = FS.open('/game/fin.slf', 'r+');
-          FS.write(stream, bytes, 0, 1, 0);
-          FS.close(stream);
-          setTimeout(() => {
-            const get = db.transaction('tables').objectStore('tables').get('fin.slf');
-            get.onsuccess = () => resolve({ refused: Module.webPage.saveRefused - before,
-              generation: get.result.generation, length: get.result.bytes.length });
-          }, 500);
-        };
-      };
-    }));
-    check('a save leaves alone a table another page stored since this one loaded',
-      other.refused === 1 && other.generation === 7 && other.length === 3, JSON.stringify(other));
+      storedAfterA.table !== null && storedAfterA.table.equals(tableOfA) && !storedAfterA.old,
+      `stored ${JSON.stringify(storedAfterA)}`);
 
     // Keys as the keyboard controller sends them: a grey key's make with E0h, its auto-repeat,
     // its break; and FFh when the page loses the keyboard.
@@ -454,10 +554,111 @@ async function main() {
       h1.ms - h0.ms < 20 && h1.sound === 'suspended' && h2.ms - h1.ms > 500 && h2.sound === 'running',
       `${(h1.ms - h0.ms).toFixed(0)} ms while hidden (${h1.sound}), ` +
       `${(h2.ms - h1.ms).toFixed(0)} ms in a second after (${h2.sound})`);
+
+    // ---- the high-score store --------------------------------------------------------------
+
+    // Tab B loaded the default table before A saved; it wins the second opponent's row and
+    // saves: both records are in the store and in the table A loads after a reload.
+    await tabB.page.bringToFront();
+    const wonB = await playFight(tabB, 1);
+    const statusB = await statusHistory(tabB.page);
+    const both = await readStore(page);
+    const rowOf = (table, r) => table ? table.subarray(r * RowBytes, r * RowBytes + RowBytes) : Buffer.alloc(0);
+    const eve = Buffer.from('EVE         ', 'latin1');
+    check('a second tab\'s record is stored beside the first tab\'s',
+      wonB && both.table !== null && rowOf(both.table, 0).equals(rowOf(tableOfA, 0)) &&
+      rowOf(both.table, 1).indexOf(eve) === 0 && /High score saved in this browser/.test(statusB),
+      `won ${wonB}, status "${statusB}", stored ${both.table ? both.table.toString('latin1') : 'nothing'}`);
+    await page.bringToFront();
+    player = tabA.player = makePlayer(page);
+    await reloadTab(tabA);
+    const afterBoth = await servedFin(page);
+    check('after a reload the first tab loads both records',
+      afterBoth.subarray(tableAt, tableAt + TableBytes).equals(both.table || Buffer.alloc(1)));
+
+    // A new build on the same origin: another palette and another default table. The stored
+    // records show on the new file; every other byte is the new build's.
+    const newSite = newBuild(o.site, tableAt);
+    server.root = newSite.dir;
+    tabA.player = makePlayer(page);
+    await reloadTab(tabA);
+    const onNew = await servedFin(page);
+    const expected = Buffer.from(newSite.fin);
+    both.table.copy(expected, tableAt);
+    check('a new build shows the stored records on its own fin.slf',
+      onNew.equals(expected) && !onNew.equals(afterBoth) &&
+      (await statusLine(page)).indexOf('cannot') < 0, await statusLine(page));
+
+    // Stored records the game cannot use are told at the start and left out: the game starts
+    // with the served table and plays. An earlier page's whole fin.slf gives its table.
+    const bad = Buffer.from(both.table);
+    const cases = [
+      { name: 'a table of 50 bytes', store: { table: { table: b64(bad.subarray(0, 50)) } },
+        problem: /50 bytes/ },
+      { name: 'a name with no end', store: { table: { table: b64(Buffer.concat([Buffer.from('ABCDEFGHIJKLM'), bad.subarray(13)])) } },
+        problem: /row 1: its name has no end/ },
+      { name: 'cells lost out of range', store: { table: { table: b64(Buffer.concat([bad.subarray(0, RowBytes + 15), Buffer.from([99, 0]), bad.subarray(RowBytes + 17)])) } },
+        problem: /row 2: its cells lost/ },
+      { name: 'a record that is no table', store: { table: { table: 'BOB' } }, problem: /not a table/ },
+      { name: 'an earlier page\'s damaged fin.slf', store: { table: null, 'fin.slf': { generation: 1, bytes: b64(Buffer.from([1, 2, 3])) } },
+        problem: /damaged/ },
+      { name: 'an earlier page\'s fin.slf', store: { table: null, 'fin.slf': { generation: 1, bytes: b64(pageFin) } },
+        table: tableOfA },
+    ];
+    for (const c of cases) {
+      await writeStore(page, c.store);
+      tabA.player = makePlayer(page);
+      await reloadTab(tabA);
+      const plays = await waitFor('the title', async () => tabA.player.scrollSkipped, 20000);
+      const fin = await servedFin(page);
+      const line = await statusLine(page);
+      const want = Buffer.from(newSite.fin);
+      if (c.table) c.table.copy(want, tableAt);
+      const ended = await page.evaluate(() => Module.webPage.endedWith);
+      check(`stored ${c.name}: ${c.problem ? 'told and left out' : 'its table is carried'}`,
+        plays && ended === undefined && fin.equals(want) &&
+        (c.problem ? c.problem.test(line) : line.indexOf('cannot') < 0), `status "${line}"`);
+    }
+    tabA.errors.push(...tabB.errors);
+
+    // A store over its quota is told; so is a save the game itself could not write (here its
+    // file replaced under it during the name entry). Both in a context of their own.
+    const quotaContext = await browser.newContext({ viewport: { width: 1000, height: 860 } });
+    const tabC = await openTab(quotaContext, 'ann', async (p) => {
+      const cdp = await quotaContext.newCDPSession(p);
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: 1 });
+    });
+    await waitFor('the title', async () => tabC.player.scrollSkipped, 20000);
+    // The game's kind of save, one write into the file it loaded: a better time in the last row.
+    const overQuota = await tabC.page.evaluate((at) => new Promise((resolve) => {
+      const table = FS.readFile('/game/fin.slf').slice(at, at + 51);
+      table[2 * 17 + 13] = 100;
+      table[2 * 17 + 14] = 0;
+      const stream = FS.open('/game/fin.slf', 'r+');
+      FS.write(stream, table, 0, 51, at);
+      FS.close(stream);
+      setTimeout(() => resolve({ status: document.getElementById('status').textContent,
+        failures: Module.webPage.storeFailures }), 1500);
+    }), tableAt);
+    check('a store over quota says the score was not stored',
+      overQuota.failures === 1 && /not stored in this browser \(QuotaExceededError\)/.test(overQuota.status),
+      overQuota.status);
+    tabC.player.beforeEnter = () => tabC.page.evaluate(() => {
+      const bytes = FS.readFile('/game/fin.slf');
+      FS.unlink('/game/fin.slf');
+      FS.writeFile('/game/fin.slf', bytes);
+    });
+    await playFight(tabC, 0);
+    const notSaved = await statusLine(tabC.page);
+    check('a save the game could not write says "not saved" and why',
+      tabC.player.saved === false && /^not saved: \S/.test(notSaved), notSaved);
+    errors.push(...tabC.errors);
+    await quotaContext.close();
     check('no errors on the page', errors.length === 0, errors.join('; '));
   } finally {
     await browser.close();
     server.close();
+    for (const dir of tempDirs) fs.rmSync(dir, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
