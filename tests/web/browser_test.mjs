@@ -563,6 +563,7 @@ async function main() {
     const wonB = await playFight(tabB, 1);
     const statusB = await statusHistory(tabB.page);
     const both = await readStore(page);
+    const bothTable = both.table || Buffer.alloc(TableBytes);
     const rowOf = (table, r) => table ? table.subarray(r * RowBytes, r * RowBytes + RowBytes) : Buffer.alloc(0);
     const eve = Buffer.from('EVE         ', 'latin1');
     check('a second tab\'s record is stored beside the first tab\'s',
@@ -574,7 +575,7 @@ async function main() {
     await reloadTab(tabA);
     const afterBoth = await servedFin(page);
     check('after a reload the first tab loads both records',
-      afterBoth.subarray(tableAt, tableAt + TableBytes).equals(both.table || Buffer.alloc(1)));
+      both.table !== null && afterBoth.subarray(tableAt, tableAt + TableBytes).equals(both.table));
 
     // A new build on the same origin: another palette and another default table. The stored
     // records show on the new file; every other byte is the new build's.
@@ -584,14 +585,14 @@ async function main() {
     await reloadTab(tabA);
     const onNew = await servedFin(page);
     const expected = Buffer.from(newSite.fin);
-    both.table.copy(expected, tableAt);
+    bothTable.copy(expected, tableAt);
     check('a new build shows the stored records on its own fin.slf',
       onNew.equals(expected) && !onNew.equals(afterBoth) &&
       (await statusLine(page)).indexOf('cannot') < 0, await statusLine(page));
 
     // Stored records the game cannot use are told at the start and left out: the game starts
     // with the served table and plays. An earlier page's whole fin.slf gives its table.
-    const bad = Buffer.from(both.table);
+    const bad = Buffer.from(bothTable);
     const cases = [
       { name: 'a table of 50 bytes', store: { table: { table: b64(bad.subarray(0, 50)) } },
         problem: /50 bytes/ },
