@@ -5,11 +5,8 @@
 // the headless runner shows at the same virtual time (replaying the page's own journal), wins the
 // fight with a fighter that watches the page's trace and holds the keys a player would, types a
 // name, checks that the page's whole session replays headless into the same fin.slf, reloads and
-// finds the saved row. Then the high-score store: a second tab that loaded before the first one
-// saved wins another row and both records are kept; a new build served on the same origin shows
-// the stored records on its own fin.slf; stored records that cannot be used are told and left
-// out; a store over quota and a save the game could not write are told in the status line. It
-// ends with "N passed, N failed". (The page's figures come from bench/web/page_figures.mjs.)
+// finds the saved row. Then the high-score store in more tabs (store_checks.mjs). It ends with
+// "N passed, N failed". (The page's figures come from bench/web/page_figures.mjs.)
 //
 // usage: node browser_test.mjs --site DIR --headless PROGRAM --data DIR [--shots DIR]
 //        [--chromium PATH]      (default: $CHROMIUM, else chromium on PATH)
@@ -19,7 +16,9 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { SkipStatus, launchChromium, options, serve, waitFor } from './page_driver.mjs';
+import { TableBytes, makePlayer, openTab, readStore, reloadTab, servedFin } from './page_tabs.mjs';
 import { readPng } from './png_read.mjs';
+import { checkStore } from './store_checks.mjs';
 
 // ---- checks ---------------------------------------------------------------------------------
 
@@ -164,211 +163,6 @@ async function comparePicture(name, page, o) {
     `${differ} of 64000 pixels differ from the runner's picture at ${shot.micros / 1000} ms`);
 }
 
-// ---- the player: keys through playwright, in order --------------------------------------------
-
-function makePlayer(page) {
-  let chain = Promise.resolve();
-  const act = (fn) => (chain = chain.then(fn).catch((e) => console.log('key error: ' + e.message)));
-  const s = {
-    lines: [], frames: 0, wins: 0, saved: null, exited: false, scrollSkipped: false,
-    menuDone: false, inFinale: false, nameTyped: false, left: false, space: false,
-    fighting: false, name: 'bob', settled: () => chain,
-  };
-  const number = (line, field) => {
-    const m = line.match(new RegExp(`"${field}": (-?\\d+)`));
-    return m ? Number(m[1]) : undefined;
-  };
-  s.onLine = (line, sequence) => {
-    s.lines.push(line);
-    if (line.startsWith('{"frame"')) {
-      s.frames++;
-      s.fighting = true;
-      const over = number(line, 'playerEnergy') === 0 || number(line, 'opponentEnergy') === 0;
-      // Strike from idle or guard and keep the key down until the strike lands; block the
-      // opponent's attacks (the fight bot of the headless tests, with a player's reaction time).
-      const wantLeft = !over && [9, 12, 0, 11].includes(sequence);
-      const wantSpace = !over && [4, 5].includes(sequence);
-      if (wantLeft !== s.left) {
-        s.left = wantLeft;
-        act(() => (wantLeft ? page.keyboard.down('ShiftLeft') : page.keyboard.up('ShiftLeft')));
-      }
-      if (wantSpace !== s.space) {
-        s.space = wantSpace;
-        act(() => (wantSpace ? page.keyboard.down('Space') : page.keyboard.up('Space')));
-      }
-      return;
-    }
-    const event = (line.match(/"event": "(\w+)"/) || [])[1];
-    if (event === 'music' && line.includes('true')) {
-      if (!s.scrollSkipped) {
-        s.scrollSkipped = true;
-        s.atTitle = true;
-      } else if (s.inFinale && !s.nameTyped) {
-        s.nameTyped = true;
-        act(async () => {
-          await new Promise((r) => setTimeout(r, 300));
-          await page.keyboard.type(s.name, { delay: 40 });
-          if (s.beforeEnter) await s.beforeEnter();
-          await page.keyboard.press('Enter');
-        });
-      }
-    } else if (event === 'sequence') {
-      const n = number(line, 'number');
-      if (!s.menuDone && n === 5) s.inMenu = true;
-      else if (s.inFinale && n >= 1 && n <= 3) {
-        s.inFinale = false;
-        act(() => page.keyboard.press('KeyN'));
-      }
-    } else if (event === 'scene' && line.includes('fin.slf')) {
-      s.wins++;
-      s.inFinale = true;
-      s.fighting = false;
-    } else if (event === 'scoreSaved') {
-      s.saved = line.includes('true');
-    } else if (event === 'exit') {
-      s.exited = true;
-    }
-  };
-  return s;
-}
-
-// ---- tabs and the store ----------------------------------------------------------------------
-
-const TableBytes = 51;
-const RowBytes = 17;
-let url = '';
-const tempDirs = [];
-
-// A tab of the page on its trace, with a player that watches it; before() runs ahead of the
-// first load (for a DevTools override). With go false the caller loads the page.
-async function openTab(context, name, before, go = true) {
-  const page = await context.newPage();
-  const tab = { page, errors: [], player: makePlayer(page) };
-  tab.player.name = name;
-  page.on('pageerror', (e) => tab.errors.push(e.message));
-  await page.exposeBinding('shiftfightLine', (source, line, sequence) => tab.player.onLine(line, sequence));
-  await page.addInitScript(() => {
-    window.bytesToBase64 = (bytes) => {
-      let text = '';
-      for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
-      return btoa(text);
-    };
-    window.base64ToBytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-    // Every text the status line shows, in order.
-    window.statusHistory = [];
-    document.addEventListener('DOMContentLoaded', () => {
-      const line = document.getElementById('status');
-      new MutationObserver(() => window.statusHistory.push(line.textContent))
-        .observe(line, { childList: true, characterData: true, subtree: true });
-    });
-    window.onShiftfightTrace = (line) => {
-      const sequence = line.startsWith('{"frame"') ? Module._web_playerSequence() : -1;
-      window.shiftfightLine(line, sequence);
-    };
-  });
-  if (before) await before(page);
-  if (go) await page.goto(url);
-  return tab;
-}
-
-async function reloadTab(tab) {
-  await tab.page.reload();
-  return waitFor('the game after the reload', () => tab.page.evaluate(() =>
-    !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 20000);
-}
-
-const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
-const statusHistory = (page) => page.evaluate(() => window.statusHistory.join(' | '));
-const servedFin = async (page) =>
-  Buffer.from(await page.evaluate(() => bytesToBase64(FS.readFile('/game/fin.slf'))), 'base64');
-// Bytes for the page: a field 'b64:...' becomes a Uint8Array there.
-const b64 = (bytes) => 'b64:' + Buffer.from(bytes).toString('base64');
-
-// The store's records: the table alone, and whether an earlier page's whole fin.slf is there.
-async function readStore(page) {
-  const r = await page.evaluate(() => new Promise((resolve) => {
-    const open = indexedDB.open('shiftfight', 1);
-    open.onsuccess = () => {
-      const tables = open.result.transaction('tables').objectStore('tables');
-      const table = tables.get('table');
-      const old = tables.get('fin.slf');
-      old.onsuccess = () => {
-        open.result.close();
-        const t = table.result && table.result.table instanceof Uint8Array ? table.result.table : null;
-        resolve({ table: t ? bytesToBase64(t) : null, old: old.result !== undefined });
-      };
-    };
-  }));
-  return { table: r.table === null ? null : Buffer.from(r.table, 'base64'), old: r.old };
-}
-
-// Puts the records (null: deletes the key).
-function writeStore(page, records) {
-  return page.evaluate((records) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('shiftfight', 1);
-    open.onsuccess = () => {
-      const transaction = open.result.transaction('tables', 'readwrite');
-      const tables = transaction.objectStore('tables');
-      for (const [key, value] of Object.entries(records)) {
-        if (value === null) {
-          tables.delete(key);
-          continue;
-        }
-        const record = {};
-        for (const [field, v] of Object.entries(value)) {
-          record[field] = typeof v === 'string' && v.startsWith('b64:') ? base64ToBytes(v.slice(4)) : v;
-        }
-        tables.put(record, key);
-      }
-      transaction.oncomplete = () => {
-        open.result.close();
-        resolve();
-      };
-      transaction.onabort = () => reject(transaction.error);
-    };
-  }), records);
-}
-
-// The served folder again with another fin.slf in index.data: one palette byte changed and
-// another name in the default table's last row, as a new build would bring.
-function newBuild(site, tableAt) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'shiftfight-site-'));
-  for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
-  const script = fs.readFileSync(path.join(dir, 'index.js'), 'latin1');
-  const m = script.match(/"filename":\s*"\/game\/fin\.slf",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/);
-  if (!m) throw new Error('index.js does not say where fin.slf lies in index.data');
-  const data = fs.readFileSync(path.join(dir, 'index.data'));
-  const fin = data.subarray(Number(m[1]), Number(m[2]));
-  fin[32 + 3 * 200 + 1] ^= 1; // a colour of the palette
-  fin.write('N', tableAt + 2 * RowBytes + 4, 'latin1'); // OLD ODO -> OLD NDO
-  fs.writeFileSync(path.join(dir, 'index.data'), data);
-  tempDirs.push(dir);
-  return { dir, fin: Buffer.from(fin) };
-}
-
-// From the title through the menu (down: how many opponents down) into a fight, won, the name
-// typed and the table saved, back to the menu. Returns whether the fight was won and saved.
-async function playFight(tab, down) {
-  const { page, player } = tab;
-  if (!(await waitFor('the title', async () => player.scrollSkipped, 20000))) return false;
-  await page.waitForTimeout(300);
-  await page.keyboard.press('Space');
-  if (!(await waitFor('the menu', async () => player.inMenu, 20000))) return false;
-  await page.waitForTimeout(800);
-  for (let i = 0; i < down; i++) {
-    await page.keyboard.press('ArrowDown');
-    await page.waitForTimeout(200);
-  }
-  await page.keyboard.press('Enter');
-  player.menuDone = true;
-  const won = await waitFor('the win', async () => player.wins > 0, 150000);
-  const saved = won && await waitFor('the save', async () => player.saved !== null, 30000);
-  await waitFor('the menu again', async () => !player.inFinale, 30000);
-  await player.settled();
-  await page.waitForTimeout(1000);
-  return saved && player.saved === true;
-}
-
 // ---- the run --------------------------------------------------------------------------------
 
 async function main() {
@@ -380,10 +174,11 @@ async function main() {
     process.exit(SkipStatus);
   }
   const server = await serve(o.site);
-  url = `http://127.0.0.1:${server.address().port}/index.html?trace`;
+  const tempDirs = [];
+  const url = `http://127.0.0.1:${server.address().port}/index.html?trace`;
   try {
     const context = await browser.newContext({ viewport: { width: 1000, height: 860 } });
-    const tabA = await openTab(context, 'bob', null, false);
+    const tabA = await openTab(context, url, 'bob', null, false);
     const page = tabA.page;
     const errors = tabA.errors;
     let player = tabA.player;
@@ -474,7 +269,7 @@ async function main() {
     player.menuDone = true;
     check('the fight starts', await waitFor('the fight', async () => player.frames > 0, 30000));
     // The second tab loads now, before this one saves: it starts with the default table.
-    const tabB = await openTab(context, 'eve');
+    const tabB = await openTab(context, url, 'eve');
     await page.bringToFront();
     await waitFor('40 fight frames', async () => player.frames >= 40, 20000);
     await comparePicture('the fight matches the runner\'s picture', page, o);
@@ -555,106 +350,11 @@ async function main() {
       `${(h1.ms - h0.ms).toFixed(0)} ms while hidden (${h1.sound}), ` +
       `${(h2.ms - h1.ms).toFixed(0)} ms in a second after (${h2.sound})`);
 
-    // ---- the high-score store --------------------------------------------------------------
+    // The high-score store: two tabs, a new build, stored records that cannot be used, a
+    // quota, a save the game could not write.
+    await checkStore({ check, browser, server, url, site: o.site, tabA, tabB, pageFin, tableAt,
+      tempDirs });
 
-    // Tab B loaded the default table before A saved; it wins the second opponent's row and
-    // saves: both records are in the store and in the table A loads after a reload.
-    await tabB.page.bringToFront();
-    const wonB = await playFight(tabB, 1);
-    const statusB = await statusHistory(tabB.page);
-    const both = await readStore(page);
-    const bothTable = both.table || Buffer.alloc(TableBytes);
-    const rowOf = (table, r) => table ? table.subarray(r * RowBytes, r * RowBytes + RowBytes) : Buffer.alloc(0);
-    const eve = Buffer.from('EVE         ', 'latin1');
-    check('a second tab\'s record is stored beside the first tab\'s',
-      wonB && both.table !== null && rowOf(both.table, 0).equals(rowOf(tableOfA, 0)) &&
-      rowOf(both.table, 1).indexOf(eve) === 0 && /High score saved in this browser/.test(statusB),
-      `won ${wonB}, status "${statusB}", stored ${both.table ? both.table.toString('latin1') : 'nothing'}`);
-    await page.bringToFront();
-    player = tabA.player = makePlayer(page);
-    await reloadTab(tabA);
-    const afterBoth = await servedFin(page);
-    check('after a reload the first tab loads both records',
-      both.table !== null && afterBoth.subarray(tableAt, tableAt + TableBytes).equals(both.table));
-
-    // A new build on the same origin: another palette and another default table. The stored
-    // records show on the new file; every other byte is the new build's.
-    const newSite = newBuild(o.site, tableAt);
-    server.root = newSite.dir;
-    tabA.player = makePlayer(page);
-    await reloadTab(tabA);
-    const onNew = await servedFin(page);
-    const expected = Buffer.from(newSite.fin);
-    bothTable.copy(expected, tableAt);
-    check('a new build shows the stored records on its own fin.slf',
-      onNew.equals(expected) && !onNew.equals(afterBoth) &&
-      (await statusLine(page)).indexOf('cannot') < 0, await statusLine(page));
-
-    // Stored records the game cannot use are told at the start and left out: the game starts
-    // with the served table and plays. An earlier page's whole fin.slf gives its table.
-    const bad = Buffer.from(bothTable);
-    const cases = [
-      { name: 'a table of 50 bytes', store: { table: { table: b64(bad.subarray(0, 50)) } },
-        problem: /50 bytes/ },
-      { name: 'a name with no end', store: { table: { table: b64(Buffer.concat([Buffer.from('ABCDEFGHIJKLM'), bad.subarray(13)])) } },
-        problem: /row 1: its name has no end/ },
-      { name: 'cells lost out of range', store: { table: { table: b64(Buffer.concat([bad.subarray(0, RowBytes + 15), Buffer.from([99, 0]), bad.subarray(RowBytes + 17)])) } },
-        problem: /row 2: its cells lost/ },
-      { name: 'a record that is no table', store: { table: { table: 'BOB' } }, problem: /not a table/ },
-      { name: 'an earlier page\'s damaged fin.slf', store: { table: null, 'fin.slf': { generation: 1, bytes: b64(Buffer.from([1, 2, 3])) } },
-        problem: /damaged/ },
-      { name: 'an earlier page\'s fin.slf', store: { table: null, 'fin.slf': { generation: 1, bytes: b64(pageFin) } },
-        table: tableOfA },
-    ];
-    for (const c of cases) {
-      await writeStore(page, c.store);
-      tabA.player = makePlayer(page);
-      await reloadTab(tabA);
-      const plays = await waitFor('the title', async () => tabA.player.scrollSkipped, 20000);
-      const fin = await servedFin(page);
-      const line = await statusLine(page);
-      const want = Buffer.from(newSite.fin);
-      if (c.table) c.table.copy(want, tableAt);
-      const ended = await page.evaluate(() => Module.webPage.endedWith);
-      check(`stored ${c.name}: ${c.problem ? 'told and left out' : 'its table is carried'}`,
-        plays && ended === undefined && fin.equals(want) &&
-        (c.problem ? c.problem.test(line) : line.indexOf('cannot') < 0), `status "${line}"`);
-    }
-    tabA.errors.push(...tabB.errors);
-
-    // A store over its quota is told; so is a save the game itself could not write (here its
-    // file replaced under it during the name entry). Both in a context of their own.
-    const quotaContext = await browser.newContext({ viewport: { width: 1000, height: 860 } });
-    const tabC = await openTab(quotaContext, 'ann', async (p) => {
-      const cdp = await quotaContext.newCDPSession(p);
-      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: 1 });
-    });
-    await waitFor('the title', async () => tabC.player.scrollSkipped, 20000);
-    // The game's kind of save, one write into the file it loaded: a better time in the last row.
-    const overQuota = await tabC.page.evaluate((at) => new Promise((resolve) => {
-      const table = FS.readFile('/game/fin.slf').slice(at, at + 51);
-      table[2 * 17 + 13] = 100;
-      table[2 * 17 + 14] = 0;
-      const stream = FS.open('/game/fin.slf', 'r+');
-      FS.write(stream, table, 0, 51, at);
-      FS.close(stream);
-      setTimeout(() => resolve({ status: document.getElementById('status').textContent,
-        failures: Module.webPage.storeFailures }), 1500);
-    }), tableAt);
-    check('a store over quota says the score was not stored',
-      overQuota.failures === 1 && /not stored in this browser \(QuotaExceededError\)/.test(overQuota.status),
-      overQuota.status);
-    tabC.player.beforeEnter = () => tabC.page.evaluate(() => {
-      const bytes = FS.readFile('/game/fin.slf');
-      FS.unlink('/game/fin.slf');
-      FS.writeFile('/game/fin.slf', bytes);
-    });
-    await playFight(tabC, 0);
-    const notSaved = await statusLine(tabC.page);
-    check('a save the game could not write says "not saved" and why',
-      tabC.player.saved === false && /^not saved: \S/.test(notSaved), notSaved);
-    errors.push(...tabC.errors);
-    await quotaContext.close();
     check('no errors on the page', errors.length === 0, errors.join('; '));
   } finally {
     await browser.close();
