@@ -54,6 +54,10 @@ struct Machine {
     bool quitThrown;
     bool keyBufferSeenEmpty; // the game's last look at the machine found no key typed
     uint64_t delivered;
+    // Before backendQuiet the backend need not be called (backendQuietUntil); before serviceDue
+    // nothing falls due, so a service has nothing to do (0: look at once).
+    uint64_t backendQuiet;
+    uint64_t serviceDue;
 };
 
 Machine machine;
@@ -140,8 +144,17 @@ void stampHostInput() {
 }
 
 // Every wait of the game comes here: the backend lets the clock run to t, or less when host
-// input arrived.
+// input arrived. Before the moment the backend said it is quiet until, the clock just moves:
+// the sound effects wait 20 microseconds at every step, and asking the backend each time would
+// be most of a headless run's work.
 void waitBackend(uint64_t t, bool waitingForKey) {
+    if (!waitingForKey && t < machine.backendQuiet) {
+        if (t > machine.now) {
+            machine.now = t;
+            stampHostInput();
+        }
+        return;
+    }
     if (t <= machine.now) {
         backend::poll(machine.now);
         return;
@@ -208,6 +221,20 @@ uint64_t nextInterruptTime() {
     uint64_t t = nextTickTime();
     if (machine.keyCount > 0 && machine.keys[machine.keyHead].micros < t)
         t = machine.keys[machine.keyHead].micros;
+    return t;
+}
+
+// The first moment at which a service has something to do: a refresh, a tick or a queued key
+// falls due, or the backend wants its poll. A tick that waits for interrupts to come back on
+// keeps it at once.
+uint64_t nextServiceDue() {
+    uint64_t t = platform::refreshMicros(machine.nextRefresh);
+    if (nextTickTime() < t)
+        t = nextTickTime();
+    if (machine.keyCount > 0 && machine.keys[machine.keyHead].micros < t)
+        t = machine.keys[machine.keyHead].micros;
+    if (machine.backendQuiet < t)
+        t = machine.backendQuiet;
     return t;
 }
 
@@ -279,6 +306,12 @@ void pushKeyByte(uint64_t micros, uint8_t byte) {
     int slot = (machine.keyHead + machine.keyCount) % KeyQueueSize;
     machine.keys[slot] = KeyEvent{micros, byte};
     ++machine.keyCount;
+    machine.serviceDue = 0;
+}
+
+void backendQuietUntil(uint64_t micros) {
+    machine.backendQuiet = micros;
+    machine.serviceDue = 0;
 }
 
 void noteKeyBufferLook(bool keyFound) {
@@ -328,6 +361,8 @@ void service() {
     if (machine.inService)
         return;
     machine.keyBufferSeenEmpty = false;
+    if (machine.now < machine.serviceDue && !machine.quit)
+        return;
     machine.inService = true;
     backend::poll(machine.now);
     uint64_t now = machine.now;
@@ -353,6 +388,7 @@ void service() {
         }
     }
     machine.inService = false;
+    machine.serviceDue = nextServiceDue();
     if (machine.quit && !machine.quitThrown) {
         machine.quitThrown = true;
         throw ProgramExit{0, true};
