@@ -58,6 +58,9 @@ struct Machine {
     // nothing falls due, so a service has nothing to do (0: look at once).
     uint64_t backendQuiet;
     uint64_t serviceDue;
+    // This service's refresh showed the screen as it is and no handler has run since: the
+    // picture is shown, without comparing it again.
+    bool videoJustShown;
 };
 
 Machine machine;
@@ -80,6 +83,8 @@ bool sameVideo(const pc::VideoState& a, const pc::VideoState& b) {
 // The game is about to be interrupted: whatever it drew so far is a finished picture. Only a
 // picture no refresh has shown yet is kept.
 void noteFinishedPicture() {
+    if (machine.inService && machine.videoJustShown)
+        return;
     const pc::VideoState& last =
         machine.finishedCount > 0 ? machine.finished[machine.finishedCount - 1] : machine.shown;
     if ((machine.finishedCount > 0 || machine.shownValid) && sameVideo(last, machine.video))
@@ -107,6 +112,7 @@ void presentRefresh(uint64_t micros) {
         ++machine.pictures.presented;
         backend::present(machine.shown, micros);
     }
+    machine.videoJustShown = next == &machine.video;
     if (machine.finishedCount > 0) {
         --machine.finishedCount;
         std::memmove(&machine.finished[0], &machine.finished[1],
@@ -151,7 +157,8 @@ void waitBackend(uint64_t t, bool waitingForKey) {
     if (!waitingForKey && t < machine.backendQuiet) {
         if (t > machine.now) {
             machine.now = t;
-            stampHostInput();
+            if (pc::hostInputPending())
+                stampHostInput();
         }
         return;
     }
@@ -172,6 +179,7 @@ struct ResetAtStart {
 } resetAtStart;
 
 void deliverTick() {
+    machine.videoJustShown = false;
     ++machine.biosTicks;
     ++machine.delivered;
     if (machine.vectors[platform::UserTickVector])
@@ -179,6 +187,7 @@ void deliverTick() {
 }
 
 void deliverKey() {
+    machine.videoJustShown = false;
     machine.port60 = machine.keys[machine.keyHead].byte;
     noteDeliveredByte(machine.port60);
     machine.keyHead = (machine.keyHead + 1) % KeyQueueSize;
@@ -238,7 +247,10 @@ uint64_t nextServiceDue() {
     return t;
 }
 
+// Asked right after a service, with no game code run since.
 bool pictureShown() {
+    if (machine.videoJustShown)
+        return true;
     return machine.finishedCount == 0 && machine.shownValid &&
            sameVideo(machine.video, machine.shown);
 }
@@ -361,6 +373,7 @@ void service() {
     if (machine.inService)
         return;
     machine.keyBufferSeenEmpty = false;
+    machine.videoJustShown = false;
     if (machine.now < machine.serviceDue && !machine.quit)
         return;
     machine.inService = true;
@@ -406,6 +419,12 @@ uint32_t tickCount() {
 }
 
 void waitUntilMicros(uint64_t t) {
+    if (t < machine.serviceDue && machine.now < machine.serviceDue && !machine.quit) {
+        // Nothing falls due on the way and the backend is quiet: the clock just moves there.
+        waitBackend(t, false);
+        service();
+        return;
+    }
     for (;;) {
         service();
         if (machine.now >= t)
