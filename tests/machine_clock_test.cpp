@@ -40,6 +40,48 @@ TEST_F(MachineClock, HostInputWaitsForTheNextWaitAndEntersAtItsEnd) {
     EXPECT_EQ(pc::lastMakeCode(), 0x39);
 }
 
+// The runner's clock runs between the events it knows of without asking its backend, and a sound
+// effect waits 20 microseconds at a step: a key byte of the script, one added while the game
+// runs (as the tests' players add theirs) and the window closing at --until still come at their
+// very moment, not at the next refresh or tick.
+TEST_F(MachineClock, KnownEventsComeAtTheirMomentBetweenShortWaits) {
+    struct Case {
+        const char* what;
+        void (*before)();  // before the run
+        void (*during)();  // after the first wait
+        uint64_t keyAt;    // 0: no key
+        uint64_t closedAt; // 0: not closed
+    };
+    const Case cases[] = {
+        {"a byte of the script", [] { headless::addScriptByte(2000, 0x1E); }, [] {}, 2000, 0},
+        {"a byte added during the run", [] {}, [] { headless::addScriptByte(2000, 0x1E); }, 2000,
+         0},
+        {"the window closed at --until", [] { headless::options().untilMicros = 3000; }, [] {}, 0,
+         3000},
+    };
+    for (const Case& c : cases) {
+        headless::resetBackend();
+        pc::reset();
+        keyTimes.clear();
+        c.before();
+        platform::init();
+        platform::setVector(platform::KeyboardVector, recordKey);
+        uint64_t closedAt = 0;
+        try {
+            platform::waitUntilMicros(1000);
+            c.during();
+            for (uint64_t t = 1020; t <= 5000; t += 20)
+                platform::waitUntilMicros(t);
+        } catch (const platform::ProgramExit&) {
+            closedAt = pc::machineMicros();
+        }
+        EXPECT_EQ(keyTimes, c.keyAt ? std::vector<uint64_t>{c.keyAt} : std::vector<uint64_t>{})
+            << c.what;
+        EXPECT_EQ(closedAt, c.closedAt) << c.what;
+        platform::shutdown();
+    }
+}
+
 std::vector<pc::QuitWay> quits;
 std::vector<std::pair<uint64_t, uint8_t>> journalled;
 
