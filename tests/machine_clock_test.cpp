@@ -82,6 +82,31 @@ TEST_F(MachineClock, KnownEventsComeAtTheirMomentBetweenShortWaits) {
     }
 }
 
+void drawingKeyHandler() {
+    platform::inPort(0x60);
+    ++platform::screen()[0];
+}
+
+// Two key bytes due at the very moment of a refresh: the refresh shows the screen as it was, and
+// the picture the first byte's handler drew is finished when the second is let in, so it gets
+// the next refresh of its own and the second's picture the one after.
+TEST_F(MachineClock, APictureAHandlerDrewRightAfterARefreshIsFinishedAllTheSame) {
+    platform::setVideoMode(0x13);
+    platform::setVector(platform::KeyboardVector, drawingKeyHandler);
+    uint64_t refresh7 = platform::refreshMicros(7);
+    ASSERT_EQ(refresh7, 100000u);
+    pc::pushKeyByte(refresh7, 0x1E);
+    pc::pushKeyByte(refresh7, 0x9E);
+    platform::waitUntilMicros(refresh7);
+    EXPECT_EQ(pc::lastPresented().screen[0], 0);
+    EXPECT_EQ(pc::video().screen[0], 2);
+    platform::waitUntilMicros(platform::refreshMicros(8));
+    EXPECT_EQ(pc::lastPresented().screen[0], 1);
+    EXPECT_EQ(pc::pictureStats().held, 1u);
+    platform::waitUntilMicros(platform::refreshMicros(9));
+    EXPECT_EQ(pc::lastPresented().screen[0], 2);
+}
+
 std::vector<pc::QuitWay> quits;
 std::vector<std::pair<uint64_t, uint8_t>> journalled;
 

@@ -179,7 +179,6 @@ struct ResetAtStart {
 } resetAtStart;
 
 void deliverTick() {
-    machine.videoJustShown = false;
     ++machine.biosTicks;
     ++machine.delivered;
     if (machine.vectors[platform::UserTickVector])
@@ -187,7 +186,6 @@ void deliverTick() {
 }
 
 void deliverKey() {
-    machine.videoJustShown = false;
     machine.port60 = machine.keys[machine.keyHead].byte;
     noteDeliveredByte(machine.port60);
     machine.keyHead = (machine.keyHead + 1) % KeyQueueSize;
@@ -393,6 +391,7 @@ void service() {
             if (!tickDue && !keyDue)
                 break;
             noteFinishedPicture();
+            machine.videoJustShown = false; // the handler may draw
             if (tickDue && (!keyDue || tick <= machine.keys[machine.keyHead].micros)) {
                 deliverTick();
             } else {
