@@ -82,7 +82,8 @@ export async function checkStore({ check, browser, server, url, site, tabA, tabB
   }
 
   // A store over its quota is told; so is a save the game itself could not write (here its
-  // file replaced under it during the name entry). Both in a context of their own.
+  // file replaced under it during the name entry by one cut short: the save records into the
+  // file that is there now, and refuses one it cannot use). Both in a context of their own.
   const quotaContext = await browser.newContext({ viewport: { width: 1000, height: 860 } });
   const tabC = await openTab(quotaContext, url, 'ann', async (p) => {
     const cdp = await quotaContext.newCDPSession(p);
@@ -106,7 +107,7 @@ export async function checkStore({ check, browser, server, url, site, tabA, tabB
   tabC.player.beforeEnter = () => tabC.page.evaluate(() => {
     const bytes = FS.readFile('/game/fin.slf');
     FS.unlink('/game/fin.slf');
-    FS.writeFile('/game/fin.slf', bytes);
+    FS.writeFile('/game/fin.slf', bytes.slice(0, 100));
   });
   await playFight(tabC, 0);
   const notSaved = await statusLine(tabC.page);

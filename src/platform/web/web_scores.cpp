@@ -12,15 +12,17 @@
 #include <cstring>
 
 #include "common/scene_contract.h"
-#include "game/results.h"
-#include "game/score_carrier.h"
-#include "game/table_note.h"
 #include "scene/scene_check.h"
 #include "scene/scene_format.h"
+#include "scene/score_carrier.h"
+#include "scene/score_rule.h"
+#include "scene/table_note.h"
 
 namespace {
 
 namespace fin = contract::fin;
+using fin::ScoreEntryBytes;
+using fin::ScoreTableBytes;
 
 const char* const ServedPath = "/game/fin.slf";
 
