@@ -331,9 +331,6 @@ void noteKeyBufferLook(bool keyFound) {
 void requestQuit() {
     machine.quit = true;
 }
-bool quitRequested() {
-    return machine.quit;
-}
 uint64_t interruptsDelivered() {
     return machine.delivered;
 }

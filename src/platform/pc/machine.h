@@ -35,7 +35,6 @@ void pushKeyByte(uint64_t micros, uint8_t byte);
 // The player closed the window (or the process was asked to end): the next service unwinds the
 // game with ProgramExit{0, true}.
 void requestQuit();
-bool quitRequested();
 
 // Host input that arrived since the last wait. It waits here, in arrival order, until the next
 // wait stamps it with the time it reaches; a byte that finds the 256 places full turns the last
