@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "common/scene_contract.h"
-#include "scene/table_note.h"
 #include "scene/scene_check.h"
+#include "scene/table_note.h"
 #include "slftool_test_support.h"
 #include "support/test_scene.h"
 

@@ -38,9 +38,9 @@
 #include <string>
 
 #include "common/scene_contract.h"
+#include "scene/scene_check.h"
 #include "scene/score_carrier.h"
 #include "scene/table_note.h"
-#include "scene/scene_check.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/scene_file.h"
 #include "tools/slftool/stale_temporaries.h"
