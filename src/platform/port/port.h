@@ -1,0 +1,100 @@
+// port.h — the port: everything a player meets around the game, written once for every backend.
+//
+// A backend hands the port neutral events (a key going down or up at a place on the board with
+// the text it typed, a pad's button or axis, the keyboard lost, the page hidden, a request to
+// close) and nothing else; the port decides what they mean: the port keys (pause, picture mode,
+// fullscreen, screenshot, training display), the pause, and the scan code bytes the game is
+// sent through pc::hostKeyByte. It asks the backend for the few things only a backend can do
+// through the Backend record, and draws what goes over the picture into one overlay
+// (overlay.h) that the backend composes over the picture. It knows the game only through scan
+// codes, the keyboard vector and the trace hooks' records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/port/settings_model.h"
+#include "platform/port/settings_store.h"
+
+namespace port {
+
+// What the port asks of the backend. Every field may be null: that service is not offered.
+struct Backend {
+    // Fullscreen on or off; the port keeps the setting.
+    void (*setFullscreen)(bool on);
+    bool (*fullscreen)(); // whether it is on now
+    // The picture is to be shown in this mode from now on.
+    void (*setPictureMode)(PictureMode mode);
+    // The overlay changed (overlay.h): compose the picture and it again.
+    void (*redraw)();
+    // The sound stops (a pause) or goes on.
+    void (*audioPause)(bool paused);
+    // A short notice for the player that needs no place over the picture (the window's title).
+    void (*notice)(const char* text);
+    // Keeps a screenshot (two PNG files' bytes): the window saves files, the page offers a
+    // download. Fills what with a few words for the player ("saved NAME", "no screenshot: WHY").
+    bool (*keepScreenshot)(const std::vector<uint8_t>& small, const std::vector<uint8_t>& big,
+                           char* what, size_t whatSize);
+    // The PNG encoder of palette-indexed pictures (capture::encodeIndexedPng where libpng is).
+    bool (*encodePng)(std::vector<uint8_t>& out, int width, int height, const uint8_t* pixels,
+                      const uint8_t* palette8);
+    // A monotonic wall clock in milliseconds: pad repeats and messages' time.
+    uint64_t (*wallMillis)();
+    // Esc, while fullscreen, only leaves fullscreen (a browser's rule): the game never sees it.
+    bool escLeavesFullscreen;
+};
+
+// After the backend's window or page exists: reads the settings from store, applies fullscreen
+// and the picture mode through the backend.
+void open(const Backend& backend, const SettingsStore& store);
+void close();
+
+// A session replayed from its journal: the player's keys and pads send nothing (Esc ends it),
+// and a lost keyboard sends no overrun byte; the port keys still work.
+void setReplaying(bool replaying);
+
+// The settings in use; changeSettings keeps a change in the store.
+const Settings& settings();
+void changeSettings(const Settings& settings);
+
+// ---- Events from the backend ----
+
+enum Modifier : uint8_t { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModGui = 8 };
+
+// A key at a place on the board, named by its USB HID usage (SDL) or its KeyboardEvent.code
+// (the page): one of the two, the other 0 or null.
+struct KeyEvent {
+    uint16_t usage;
+    const char* code;
+    bool down;
+    bool repeat; // the host's auto-repeat of a held key
+    uint8_t modifiers;
+};
+// Returns true when the port took the key for itself (a port key, a pause's key): a page then
+// keeps the browser from acting on it too.
+bool key(const KeyEvent& event);
+// The text the last key typed on the player's layout (UTF-8), after its key event.
+void text(const char* utf8);
+
+// Pads: each has a small id of the backend's choosing. Buttons and axes come in the one neutral
+// vocabulary of pad.h.
+void padPlugged(int id, const char* name);
+void padUnplugged(int id);
+
+// The keyboard went elsewhere: keys may have been let go unseen.
+void focusLost();
+// The page was hidden (another tab) or shown again.
+void hidden(bool isHidden);
+
+// After each pump of host events: pad repeats, messages coming to their end.
+void poll();
+
+// Short messages over the bottom of the picture, for millis of wall time.
+void showMessage(const char* text, uint32_t millis);
+
+// Listens to the game's saves of the high-score table (traceHooks.scoreSaved): a save that
+// failed is told on standard error and, for a few seconds, in a line over the picture.
+void tellScoreSaved(bool ok, const char* reason);
+
+} // namespace port
