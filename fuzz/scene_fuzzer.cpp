@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "fuzz/fuzz_files.h"
-#include "game/score_carrier.h"
+#include "scene/score_carrier.h"
 #include "gfx/screen_draw.h"
 #include "platform/platform.h"
 #include "scene/scene.h"

@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_files.h"
 #include "game/game_state.h"
 #include "game/results.h"
-#include "game/score_carrier.h"
+#include "scene/score_carrier.h"
 #include "scene/scene.h"
 
 namespace {

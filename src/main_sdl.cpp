@@ -1,5 +1,5 @@
 // main_sdl.cpp — shiftfight in a window: the game on the SDL backend, with the keyboard and the
-// speaker's sound, on a virtual clock paced to the wall clock. sdl::launch answers --help and
+// speaker's sound, on a virtual clock paced to the wall clock. host::launch answers --help and
 // --version and picks the folder the six scene files are read from. Closing the window (or
 // SIGINT, SIGTERM, SIGHUP) at any moment ends it in order, with exit status 0; a fatal
 // "read error" or "no memory" closes the window first and ends with 10. Every session is written
@@ -20,13 +20,13 @@
 
 #include "game/program.h"
 #include "game/trace.h"
-#include "platform/pc/journal.h"
+#include "platform/host/launch.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
 #include "platform/port/port.h"
-#include "platform/sdl/sdl_launch.h"
 #include "platform/sdl/window.h"
 #include "session/journal_read.h"
+#include "session/journal_write.h"
 #include "session/session_header.h"
 
 namespace {
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
         traceHooks.clockMicros = pc::machineMicros;
     }
 
-    if (int status = sdl::launch(int(rest.size()), rest.data()); status >= 0)
+    if (int status = host::launch(int(rest.size()), rest.data()); status >= 0)
         return status;
     traceHooks.scoreSaved = port::tellScoreSaved; // a record that was not kept is said so
     if (options.replaying)

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/headless/headless_script.h"
-#include "platform/pc/journal.h"
+#include "session/journal_write.h"
 #include "session/session_header.h"
 #include "support/game_scenes.h"
 #include "support/machine_reset.h"

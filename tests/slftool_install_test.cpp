@@ -12,14 +12,14 @@
 #include <sstream>
 
 #include "common/scene_contract.h"
-#include "game/table_note.h"
+#include "scene/table_note.h"
 #include "scene/scene_check.h"
 #include "slftool_test_support.h"
 #include "support/test_scene.h"
 
 namespace {
 
-const auto& Names = contract::SceneFiles;
+constexpr const auto& Names = contract::SceneFiles;
 constexpr int TableBytes = contract::fin::ScoreTableBytes;
 
 // Where fin.slf's high-score table (the first 51 pixel bytes of image 16) lies in the file.

@@ -78,11 +78,6 @@ bool scoreTableRow(int row, ScoreEntry& entry) {
     return true;
 }
 
-bool fightTakesRow(int32_t rowSeconds, int16_t rowDamage, int32_t seconds, int16_t damage) {
-    // At equal time the fight that lost fewer cells is the better one.
-    return rowSeconds == 0 || rowSeconds > seconds || (rowSeconds == seconds && damage < rowDamage);
-}
-
 bool recordResult() {
     ScoreEntry row;
     if (!scoreTableRow(gameState.menuChoice, row))

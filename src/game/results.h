@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "common/scene_contract.h"
+#include "game/score_rule.h"
 
 using contract::fin::ScoreEntryBytes;
 using contract::fin::ScoreImage;
@@ -28,9 +29,6 @@ struct ScoreEntry {
 // The table in the loaded fin.slf; false when image 16 is missing or too small to carry it.
 bool scoreTableRow(int row, ScoreEntry& entry);
 
-// The table's rule: a fight of these seconds and lost cells takes a row holding rowSeconds and
-// rowDamage (an empty row, seconds 0, takes any).
-bool fightTakesRow(int32_t rowSeconds, int16_t rowDamage, int32_t seconds, int16_t damage);
 // Whether this fight takes its opponent's row; if so writes the time and damage into it. Notes
 // the table as loaded first, for the save.
 bool recordResult();

@@ -5,14 +5,17 @@
 #include <memory>
 
 #include "common/scene_contract.h"
-#include "game/results.h"
-#include "game/score_carrier.h"
+#include "game/score_rule.h"
 #include "platform/platform.h"
 #include "scene/scene_check.h"
+#include "scene/score_carrier.h"
 
 namespace {
 
 namespace fin = contract::fin;
+using fin::ScoreEntryBytes;
+using fin::ScoreImage;
+using fin::ScoreTableBytes;
 
 const char* const Unsaveable = "this fin.slf cannot keep high scores";
 const char* const Changed = "the file changed and could not be read again";

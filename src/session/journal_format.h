@@ -1,4 +1,4 @@
-// journal_format.h — the lines of a session journal, written by the window (pc/journal.cpp) and
+// journal_format.h — the lines of a session journal, written by the window (journal_write.cpp) and
 // read back by the one journal reader (journal_read.cpp) for the runner and the window alike:
 // the first line names the program and its version ("# shiftfight 0.1 session journal"), then
 // one line an event, "MS byte HH" (two upper-case hex digits) or "MS close window", MS the

@@ -12,7 +12,6 @@
 
 #include "common/fnv1a.h"
 #include "common/scene_contract.h"
-#include "game/results.h"
 #include "platform/host/host_file.h"
 #include "scene/scene.h"
 #include "session/journal_format.h"
@@ -20,6 +19,8 @@
 namespace {
 
 using contract::SceneFiles;
+using contract::fin::ScoreImage;
+using contract::fin::ScoreTableBytes;
 
 std::string hex64(uint64_t v) {
     char text[20];

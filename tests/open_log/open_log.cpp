@@ -95,10 +95,12 @@ int openat64(int dir, const char* path, int flags, ...) {
 }
 
 // What a program built with _FORTIFY_SOURCE calls for open: the C library's own names.
-int __open_2(const char* path, int flags) { // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
+int __open_2(const char* path, int flags) {
     return open(path, flags);
 }
-int __open64_2(const char* path, int flags) { // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
+int __open64_2(const char* path, int flags) {
     return open64(path, flags);
 }
 

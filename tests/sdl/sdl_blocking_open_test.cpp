@@ -13,9 +13,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/host/launch.h"
 #include "platform/port/screenshot_files.h"
 #include "platform/port/settings_file.h"
-#include "platform/sdl/sdl_launch.h"
 #include "sdl/child_run.h"
 #include "sdl/window_fixture.h"
 
@@ -163,7 +163,7 @@ TEST(BlockingOpens, UserDirsThatIsNotARegularFileIsPassedOver) {
             ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
             ::setenv("HOME", home.c_str(), 1);
             char folder[4096];
-            port::screenshotFolder(folder, sizeof folder, sdl::dataFolder());
+            port::screenshotFolder(folder, sizeof folder, host::dataFolder());
             return folder[0] == 0 ? 0 : 1;
         });
         EXPECT_TRUE(end.ended) << int(kind) << ": reading user-dirs.dirs waited";

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/launch.h"
 #include "platform/pc/picture.h"
 #include "platform/port/screenshot_files.h"
-#include "platform/sdl/sdl_launch.h"
 #include "sdl/child_run.h"
 #include "sdl/window_fixture.h"
 #include "tools/slftool/png_read.h"

@@ -427,7 +427,7 @@ async function main() {
       return tail.split(' ').length >= 7;
     }, 5000);
     check('keys reach the game as make, repeat and break codes, and FFh on focus loss',
-      tail === 'e0 50 e0 50 e0 d0 ff', tail);
+      tail === 'E0 50 E0 50 E0 D0 FF', tail);
     // A hidden page stops the clock and the sound, and goes on where it stopped when shown.
     const setHidden = (hidden) => page.evaluate((h) => {
       if (h) {

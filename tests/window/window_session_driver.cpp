@@ -24,7 +24,7 @@
 #include "game/program.h"
 #include "game/trace.h"
 #include "platform/capture/png_write.h"
-#include "platform/pc/journal.h"
+#include "session/journal_write.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/picture.h"
 #include "platform/platform.h"

@@ -1,5 +1,6 @@
 // choreo.cpp — turns beats into frames: shadows under both fighters, the fighters themselves
-// (the hero in front), and the spark of the beat on its first two frames.
+// (the hero in front), and the spark of the beat on its first two frames (a glint and the hero's
+// ready star on all of them).
 #include "choreo.h"
 
 #include "effects.h"
@@ -24,6 +25,10 @@ void initStage(Stage& st, Builder& b, Fighter opponent, uint8_t shadowColour) {
     st.block = addSprite(b, bl, 7, 7);
     Canvas gl = blockSpark(8);
     st.glint = addSprite(b, gl, 8, 8);
+    Canvas rd = readyFlash(12);
+    st.ready = addSprite(b, rd, rd.w / 2, rd.h / 2);
+    Canvas rg = readyFlash(7);
+    st.readyGlow = addSprite(b, rg, rg.w / 2, rg.h / 2);
 }
 
 const Sprite& poseSprite(Stage& st, Troupe& t, PoseId id) {
@@ -77,7 +82,11 @@ int beatFrames(Stage& st, const std::vector<Beat>& beats, int* count,
                 place(poseSprite(st, st.opp, bt.opp), bt.ox, st.groundY + bt.oppDy, 10));
             items.push_back(
                 place(poseSprite(st, st.hero, bt.hero), bt.hx, st.groundY + bt.heroDy, 12));
-            if (bt.spark != SparkKind::None && (i < 2 || bt.spark == SparkKind::Glint)) {
+            if (bt.spark == SparkKind::Ready) {
+                int x, y;
+                sparkPoint(st, bt, &x, &y);
+                items.push_back(place(i == 0 ? st.ready : st.readyGlow, x, y, 20));
+            } else if (bt.spark != SparkKind::None && (i < 2 || bt.spark == SparkKind::Glint)) {
                 int x, y;
                 sparkPoint(st, bt, &x, &y);
                 const Sprite& s = bt.spark == SparkKind::Hit        ? st.hit

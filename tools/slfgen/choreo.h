@@ -11,7 +11,9 @@
 
 namespace gen {
 
-enum class SparkKind { None, Hit, SmallHit, Block, Glint };
+// Ready: the gold star on the hero's fists as his guard comes down, shown on every frame of its
+// beat, large on the first.
+enum class SparkKind { None, Hit, SmallHit, Block, Glint, Ready };
 enum class SparkAt { HeroHand, HeroFoot, HeroHead, HeroChest, OppHand, OppFoot, OppHead, OppChest };
 
 struct Beat {
@@ -38,7 +40,7 @@ struct Stage {
     Builder* b = nullptr;
     Troupe hero, opp;
     Sprite shadow, shadowSmall;
-    Sprite hit, smallHit, block, glint;
+    Sprite hit, smallHit, block, glint, ready, readyGlow;
     int groundY = 124;
 };
 

@@ -49,6 +49,49 @@ Canvas blockSpark(int r) {
     return c;
 }
 
+Canvas readyFlash(int radius) {
+    // eight rays, the upright four long, in gold with a white-hot heart and a dark rim, so it
+    // reads on sand and red rock alike: warm where every other flash of the fight is cool
+    const int r = radius, size = 2 * r + 3;
+    Canvas c(size, size, 0);
+    const int m = r + 1; // the centre
+    auto ray = [&](int dx, int dy, int len) {
+        for (int i = 0; i <= len; ++i) {
+            int level = 15 - i * 8 / len;
+            c.set(m + dx * i, m + dy * i, col(Gold, level));
+            if (i < len / 2) { // the long rays are two pixels thick near the heart
+                c.set(m + dx * i + (dy != 0), m + dy * i + (dx != 0), col(Gold, level - 1));
+            }
+        }
+    };
+    for (int d = 0; d < 4; ++d) {
+        static const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+        ray(dx[d], dy[d], r);
+        ray(d < 2 ? 1 : -1, d % 2 ? 1 : -1, r / 2);
+    }
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i)
+            c.set(m + i, m + j, i == 0 && j == 0 ? col(Grey, 15) : col(Fire, 15));
+    }
+    // the rim: every empty pixel beside a lit one
+    Canvas lit = c;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (lit.get(x, y))
+                continue;
+            bool near = false;
+            for (int k = 0; k < 4 && !near; ++k) {
+                static const int ox[4] = {1, -1, 0, 0}, oy[4] = {0, 0, 1, -1};
+                int nx = x + ox[k], ny = y + oy[k];
+                near = nx >= 0 && ny >= 0 && nx < size && ny < size && lit.get(nx, ny);
+            }
+            if (near)
+                c.set(x, y, Outline);
+        }
+    }
+    return c;
+}
+
 Canvas groundShadow(int width, uint8_t colour) {
     int h = width / 6 + 1;
     Canvas c(width, h, 0);

@@ -8,8 +8,9 @@
 
 namespace gen {
 
-Canvas hitSpark(int radius, uint32_t seed);     // a hot burst where a blow lands
-Canvas blockSpark(int radius);                  // a cool flash where a blow is stopped
+Canvas hitSpark(int radius, uint32_t seed); // a hot burst where a blow lands
+Canvas blockSpark(int radius);              // a cool flash where a blow is stopped
+Canvas readyFlash(int radius); // the gold star on the hero's fists: his guard is over, strike
 Canvas groundShadow(int width, uint8_t colour); // a dithered ellipse
 // A panel of 50 % dithered dark with a light rim, holding centred lines of text.
 Canvas textPanel(int w, int h, uint8_t rim);

@@ -71,7 +71,9 @@ std::vector<Beat> idle(int total) {
 }
 
 // The guard (12): the opponent's blow meets the hero's raised arms and he steps back home; in
-// the last `drop` frames the hero lowers his guard, the moment to strike again.
+// the last `drop` frames the hero lowers his guard and a gold star flashes on his fists, the
+// moment to strike again. It is the only warm flash on the hero: the how-to and the tips call
+// it "fists flash gold".
 std::vector<Beat> guard(int total, int drop) {
     const int ox = HeroHome + Reach;
     std::vector<Beat> b = {spark(beat(P::Block, HeroHome - 2, P::Punch, ox, 1, 12),
@@ -83,8 +85,9 @@ std::vector<Beat> guard(int total, int drop) {
         b.push_back(
             beat(P::Block, HeroHome - 3 + 3 * (i + 1) / back, i % 2 ? P::Guard : P::Step, x, 1));
     }
-    for (int i = 0; i < drop; ++i)
-        b.push_back(beat(i < drop / 2 ? P::Guard : P::GuardBreath, HeroHome, P::Guard, OppHome, 1));
+    if (drop > 0)
+        b.push_back(spark(beat(P::Guard, HeroHome, P::Guard, OppHome, drop), SparkKind::Ready,
+                          SparkAt::HeroHand));
     return b;
 }
 
@@ -259,7 +262,8 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     addNumbered(b, fight::PlayerBarImage, energyBar(Blue));
     addNumbered(b, fight::CellGapImage, cellGap());
     addNumbered(b, fight::ClockDigitImage, clockDigits());
-    addNumbered(b, fight::ClockFrameImage, clockFrame());
+    const char* const names[3] = {"DARO", "ROKKA", "BRIGA"};
+    addNumbered(b, fight::ClockFrameImage, clockFrame(names[opponent % 3], oppGem));
 
     Stage st;
     Fighter opp = opponent == 0 ? Fighter::Daro : opponent == 1 ? Fighter::Rokka : Fighter::Briga;

@@ -1,17 +1,18 @@
 // fight_timing.cpp — each opponent's frame counts, measured with sparbot (a model of a player
-// who has learned the fight, at three reaction speeds):
+// who has learned the fight, at three reaction speeds). The guard ends with the hero's fists
+// flashing gold for its last five frames: a Shift pressed in answer to the flash lands just as
+// the guard is over for a quick player, later for a slower one.
 //
-// - DARO forgives slowness: every window is 0.6 s, so even a player who takes 450-600 ms to
-//   react is never hit, and he is patient (a short idle loop gives him fewer chances to attack).
-// - ROKKA's windows are 0.5 s: a casual 350-500 ms player is hit a few times a fight but wins;
-//   a slow one is hit every time.
-// - BRIGA's punch and exchanges leave 0.44 s: a quick player (250-400 ms) always beats her, a
-//   casual one about half the time.
-//
-// The hero lowers his guard a few frames before it ends: a player who reacts to that with a Shift
-// lands his strike as the guard is over, neither inside it (a swing) nor so late that the
-// opponent attacks first. Against DARO the guard comes down 7 frames early, for the slow player;
-// against ROKKA 6 and BRIGA 5, so that a quick player is not thrown into a swing.
+// - DARO forgives slowness: every window is 0.66 s and the exchanges are long, so a slow player
+//   (450-600 ms) is never hit; a short idle loop makes him patient, so a late strike still
+//   comes before his next attack.
+// - ROKKA's kick exchange (3) leaves 0.33 s to let go after a swing, where no hit on him slows
+//   the start: a quick player (250-400 ms) is caught now and then, a slow one often, but a hit
+//   from ROKKA costs one cell, so the slow player still beats him about half the time.
+// - BRIGA's kick exchange is as short, and her hits cost two cells: a quick player is hit
+//   several times a fight and wins; a slow one does not.
+// Every strike lunges in three frames and every swing in five, so a won fight takes about two
+// minutes of the player.
 #include "fight_timing.h"
 
 namespace gen {
@@ -19,11 +20,11 @@ namespace gen {
 FightTiming fightTiming(int opponent) {
     switch (opponent) {
     case 0:
-        return {12, 12, 3, 12, 12, 4, 12, 9, 7, 3};
+        return {12, 12, 3, 13, 13, 5, 12, 8, 5, 3};
     case 1:
-        return {10, 10, 4, 10, 10, 5, 12, 9, 6, 8};
+        return {12, 12, 3, 13, 7, 5, 12, 9, 5, 2};
     default:
-        return {10, 10, 5, 9, 9, 6, 11, 10, 5, 8};
+        return {12, 11, 3, 13, 7, 5, 11, 8, 5, 3};
     }
 }
 

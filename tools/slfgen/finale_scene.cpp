@@ -57,7 +57,7 @@ Canvas resultsScreen() {
     Canvas c = framedPanel(contract::ScreenWidth, contract::ScreenHeight, Gold);
     drawHeadlineCentred(c, 160, 9, "HALL OF CHAMPIONS", 2, {Gold, 6, 15}, Outline);
     drawTextCentred(c, 160, 29, "the fastest win against each master", col(Grey, 12), Outline);
-    drawTextCentred(c, 160, 158, "new record: type your name, enter.  else any key", col(Gold, 12),
+    drawTextCentred(c, 160, 158, "a record? type your name, enter. if not, any key", col(Gold, 12),
                     Outline);
     for (int j = 0; j < fin::ScoreRows; ++j) {
         int left = fin::ColumnStep * j;

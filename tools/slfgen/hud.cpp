@@ -2,6 +2,8 @@
 // fight clock's numerals and frame with an hourglass.
 #include "hud.h"
 
+#include <string>
+
 #include "common/scene_contract.h"
 #include "font.h"
 
@@ -70,28 +72,47 @@ Canvas cellGap() {
     return c;
 }
 
+namespace {
+
+// The clock's numerals: 4 x 7 glyphs drawn at twice their size, 8 pixels of the 10-pixel cell,
+// so the drop shadow fits inside the cell and the last digit keeps a column clear of the
+// screen's edge.
+const char* const ClockGlyphs[10][7] = {
+    {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."},
+    {"..#.", ".##.", "..#.", "..#.", "..#.", "..#.", ".###"},
+    {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"},
+    {"###.", "...#", "...#", ".##.", "...#", "...#", "###."},
+    {"#..#", "#..#", "#..#", "####", "...#", "...#", "...#"},
+    {"####", "#...", "###.", "...#", "...#", "#..#", ".##."},
+    {".##.", "#...", "#...", "###.", "#..#", "#..#", ".##."},
+    {"####", "...#", "..#.", "..#.", ".#..", ".#..", ".#.."},
+    {".##.", "#..#", "#..#", ".##.", "#..#", "#..#", ".##."},
+    {".##.", "#..#", "#..#", ".###", "...#", "...#", ".##."},
+};
+
+} // namespace
+
 Canvas clockDigits() {
     const int w = contract::fight::ClockDigitWidth;
     Canvas c(contract::fight::ClockDigits * w, 18, 0);
     Material m{Gold, 4, 15};
     for (int d = 0; d < contract::fight::ClockDigits; ++d) {
-        char ch = char('0' + d);
         for (int gy = 0; gy < 7; ++gy) {
-            for (int gx = 0; gx < 5; ++gx) {
-                if (glyphPixel(ch, gx, gy)) {
-                    for (int sy = 0; sy < 2; ++sy) {
-                        for (int sx = 0; sx < 2; ++sx) {
-                            int x = d * w + gx * 2 + sx, y = 2 + gy * 2 + sy;
-                            double t = 1.0 - double(gy * 2 + sy) / 14.0;
-                            c.set(x, y, shade(m, t + (sy == 0 ? 0.15 : 0), x, y));
-                        }
+            for (int gx = 0; gx < 4; ++gx) {
+                if (ClockGlyphs[d][gy][gx] != '#')
+                    continue;
+                for (int sy = 0; sy < 2; ++sy) {
+                    for (int sx = 0; sx < 2; ++sx) {
+                        int x = d * w + gx * 2 + sx, y = 2 + gy * 2 + sy;
+                        double t = 1.0 - double(gy * 2 + sy) / 14.0;
+                        c.set(x, y, shade(m, t + (sy == 0 ? 0.15 : 0), x, y));
                     }
                 }
             }
         }
-        // a dark drop shadow under each stroke
+        // a dark drop shadow under each stroke, one pixel down and right, inside the cell
         for (int y = 17; y >= 1; --y) {
-            for (int x = d * w + w - 1; x > d * w; --x) {
+            for (int x = d * w + w - 2; x > d * w; --x) {
                 if (c.get(x, y) == 0 && c.get(x - 1, y - 1) && c.get(x - 1, y - 1) != col(Wood, 1))
                     c.set(x, y, col(Wood, 1));
             }
@@ -100,36 +121,35 @@ Canvas clockDigits() {
     return c;
 }
 
-Canvas clockFrame() {
+Canvas clockFrame(const char* opponent, Ramp opponentRamp) {
     Canvas c(73, 22, 0);
     // the colon between minutes and seconds (columns 46-51 of the frame show through)
     for (int dot = 0; dot < 2; ++dot) {
         for (int j = 0; j < 2; ++j) {
             for (int i = 0; i < 2; ++i)
-                c.set(48 + i, 2 + dot * 5 + j, col(Gold, 14 - j * 4));
+                c.set(48 + i, 1 + dot * 5 + j, col(Gold, 14 - j * 4));
         }
     }
-    // an underline bar below the digits
-    for (int x = 20; x < 73; ++x) {
-        c.set(x, 11, col(Gold, 12));
-        c.set(x, 12, col(Gold, 7));
-        c.set(x, 13, col(Gold, 3));
-    }
-    // an hourglass at the left
-    for (int j = 0; j < 20; ++j) {
-        int half = j < 10 ? 9 - j : j - 10;
+    // a small hourglass at the left, beside the digits
+    for (int j = 0; j < 9; ++j) {
+        int half = j < 4 ? 4 - j : j - 4;
         int w = half / 2 + 1;
         for (int i = -w; i <= w; ++i) {
-            bool rim = i == -w || i == w;
-            bool sand = (j > 2 && j < 9 && j > 9 - half && i > -w && i < w && j > 5) ||
-                        (j > 14 && j < 19 && i > -w && i < w);
-            c.set(9 + i, 1 + j, rim ? col(Wood, 9) : sand ? col(Sand, 12) : col(Steel, 3));
+            bool rim = i == -w || i == w || j == 0 || j == 8;
+            bool sand = !rim && (j >= 6 || (j == 2 && i == 0));
+            c.set(10 + i, j, rim ? col(Wood, 9) : sand ? col(Sand, 12) : col(Steel, 3));
         }
     }
-    for (int i = 3; i <= 15; ++i) {
-        c.set(i, 0, col(Wood, 11));
-        c.set(i, 21, col(Wood, 7));
+    // a gold rule, then the two fighters' names: the hero in his blue, the opponent in his own
+    for (int x = 0; x < 73; ++x) {
+        c.set(x, 10, col(Gold, 11));
+        c.set(x, 11, col(Gold, 5));
     }
+    std::string line = std::string("RENN v ") + opponent;
+    int x = (73 - textWidth(line)) / 2;
+    drawText(c, x, 13, "RENN", col(Blue, 13), Outline);
+    drawText(c, x + textWidth("RENN "), 13, "v", col(Grey, 10), Outline);
+    drawText(c, x + textWidth("RENN v "), 13, opponent, col(opponentRamp, 13), Outline);
     return c;
 }
 

@@ -11,6 +11,7 @@ constexpr int CellW = 8, CellH = 10; // the gap picture; the bars' cell pitch is
 Canvas energyBar(Ramp gem); // 16 x 2 cells
 Canvas cellGap();
 Canvas clockDigits(); // 100 x 18, cells 10 wide
-Canvas clockFrame();  // 73 x 22, drawn at (247, 11)
+// 73 x 22, drawn at (247, 11): the colon, an hourglass and below the digits the two names
+Canvas clockFrame(const char* opponent, Ramp opponentRamp);
 
 } // namespace gen

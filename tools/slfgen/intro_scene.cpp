@@ -29,7 +29,7 @@ const Intro Intros[3] = {
      "DARO",
      "the dune nomad",
      {"He has crossed the sand sea", "forty times and never lost", "his way. Or a fight. Yet."},
-     "tip: tap space as he winds up",
+     "tip: strike as your fists flash gold",
      Orange},
     {Fighter::Rokka,
      "ROKKA",
@@ -41,7 +41,7 @@ const Intro Intros[3] = {
      "BRIGA",
      "warden of the bridge",
      {"Nobody crosses the bridge at", "dusk without her leave. She", "strikes before you blink."},
-     "tip: strike as your guard drops",
+     "tip: fists flash gold? hold one SHIFT",
      Purple},
 };
 
@@ -123,7 +123,9 @@ std::vector<uint8_t> buildIntroScene() {
             for (int k = 0; k < 8; ++k)
                 add(base, k == 0 ? 9 : 0);
         }
-        for (int k = 0; k < 18; ++k)
+        // the tip stays up over four seconds (8 + 68 frames at 18.2 a second) before the fight
+        // is called
+        for (int k = 0; k < 68; ++k)
             add(base, 0);
         expectSequence(sequence(b, f0, n), contract::start2::IntroSequences[i]);
     };

@@ -1,5 +1,5 @@
 // main.cpp — slfgen: draws the game's six scene files into the given folder, with the note that
-// says fin.slf's table is this build's default (game/table_note.h), so `slftool install` can
+// says fin.slf's table is this build's default (scene/table_note.h), so `slftool install` can
 // tell the build's own table from records a player saved.
 // Usage: slfgen OUTDIR; for the artist: slfgen --poses DIR (pose sheet and results screen),
 // slfgen --render FILE SEQ DIR (the steps of a sequence as PNGs).
@@ -12,7 +12,7 @@
 #include "common/scene_contract.h"
 #include "fight_scene.h"
 #include "finale_scene.h"
-#include "game/table_note.h"
+#include "scene/table_note.h"
 #include "intro_scene.h"
 #include "preview.h"
 #include "title_scene.h"

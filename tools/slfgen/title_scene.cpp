@@ -153,13 +153,13 @@ Canvas storyBoard() {
 const char* const MenuLines[4] = {"DARO   of the dunes", "ROKKA  of the canyon",
                                   "BRIGA  of the bridge", "how to play"};
 // The board has room below the last entry for its descenders and a line of the menu's keys.
-const int MenuX = 14, MenuY = 52, MenuW = 190, EntryH = 16, MenuH = 80;
+const int MenuX = 14, MenuY = 50, MenuW = 190, EntryH = 15, MenuH = 82;
 
 Canvas menuBoard() {
     Canvas c = framedPanel(MenuW, MenuH, Gold);
     for (int i = 0; i < 4; ++i)
         drawText(c, 22, 7 + i * EntryH, MenuLines[i], col(Grey, 11), Outline);
-    drawTextCentred(c, MenuW / 2, MenuH - 14, "up/down . enter . esc quits", col(Steel, 12),
+    drawTextCentred(c, MenuW / 2, MenuH - 16, "up/down . enter . esc quits", col(Steel, 12),
                     Outline);
     return c;
 }
@@ -192,13 +192,13 @@ Canvas howToPlay() {
         const char* what;
     };
     const Line loop[] = {{"he winds up:", "tap SPACE alone to guard"},
-                         {"guard drops:", "hold one SHIFT to strike"},
+                         {"fists flash gold:", "hold one SHIFT to strike"},
                          {"you close in:", "let go of every key at once,"},
                          {"", "hit or miss, or he hits you"}};
     for (int i = 0; i < 4; ++i) {
         if (loop[i].when[0])
             drawText(c, 18, 24 + i * 10, loop[i].when, col(Gold, 14), Outline);
-        drawText(c, 108, 24 + i * 10, loop[i].what, col(Grey, 14), Outline);
+        drawText(c, 126, 24 + i * 10, loop[i].what, col(Grey, 14), Outline);
     }
     drawTextCentred(c, 150, 64, "stand with no key held and he attacks", col(Red, 12), Outline);
     drawTextCentred(c, 150, 73, "left shift punches, right shift kicks", col(Grey, 12), Outline);

@@ -8,7 +8,7 @@
 //
 // Which table is a build's default is never guessed from a fin.slf, which may hold a player's
 // records (the game saves into the fin.slf of whatever folder it runs in). It is read from the
-// note beside the files (.fin.slf.default-table, game/table_note.h): slfgen writes one beside the
+// note beside the files (.fin.slf.default-table, scene/table_note.h): slfgen writes one beside the
 // files it draws, and install writes one beside the files it installs, so a build's folder, the
 // installed folder and a backup of it with its note all say which default their fin.slf came
 // with. A note counts only beside the fin.slf of its own build. A folder without one (a backup of
@@ -38,8 +38,8 @@
 #include <string>
 
 #include "common/scene_contract.h"
-#include "game/score_carrier.h"
-#include "game/table_note.h"
+#include "scene/score_carrier.h"
+#include "scene/table_note.h"
 #include "scene/scene_check.h"
 #include "tools/slftool/commands.h"
 #include "tools/slftool/scene_file.h"
@@ -52,7 +52,7 @@ namespace fin = contract::fin;
 constexpr uint32_t TableBytes = fin::ScoreTableBytes;
 constexpr int FinIndex = contract::FinIndex;
 const char* const DefaultTableName = ".fin.slf.default-table";
-const auto& SceneNames = contract::SceneFiles;
+constexpr const auto& SceneNames = contract::SceneFiles;
 constexpr int InstalledOpenTries = 5;
 
 using Table = std::vector<uint8_t>;

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "common/scene_contract.h"
-#include "game/score_carrier.h"
+#include "scene/score_carrier.h"
 
 namespace {
 

@@ -7,6 +7,14 @@
 
 namespace spar {
 
+uint64_t fightSeed(uint64_t seed, int opponent, int band, int fight) {
+    // The table's seed is stirred before the fight's number goes in: xor alone would give seeds
+    // that differ only in their low bits (1 and 2, say) the same fights in another order.
+    Dice stir{seed};
+    Dice mix{stir.next() ^ (uint64_t(opponent) << 40) ^ (uint64_t(band) << 32) ^ uint64_t(fight)};
+    return mix.next();
+}
+
 SparCell sparCell(const std::string& dataDir, int opponent, int band, int fights, uint64_t seed,
                   int guardDrop) {
     SparCell cell;
@@ -18,8 +26,7 @@ SparCell sparCell(const std::string& dataDir, int opponent, int band, int fights
         setup.opponent = opponent;
         setup.band = reactionBands[band];
         setup.guardDrop = guardDrop;
-        Dice mix{seed ^ (uint64_t(opponent) << 40) ^ (uint64_t(band) << 32) ^ uint64_t(i)};
-        setup.seed = mix.next();
+        setup.seed = fightSeed(seed, opponent, band, i);
         SparResult r = sparFight(setup);
         cell.loaded &= r.loaded;
         ++cell.fights;

@@ -20,6 +20,9 @@ struct SparCell {
     bool loaded = true; // every fight found its file
 };
 
+// The seed of fight number `fight` of a cell: every table seed gives its own fights.
+uint64_t fightSeed(uint64_t seed, int opponent, int band, int fight);
+
 // Fights numbered 0 to fights - 1, each with its own seed drawn from `seed`, the opponent and
 // the band, so any cell of the table can be made again alone.
 SparCell sparCell(const std::string& dataDir, int opponent, int band, int fights, uint64_t seed,

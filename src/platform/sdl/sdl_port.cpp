@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "platform/capture/png_write.h"
+#include "platform/host/launch.h"
 #include "platform/port/port.h"
 #include "platform/port/screenshot_files.h"
 #include "platform/port/settings_file.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_launch.h"
 #include "platform/sdl/sdl_pad.h"
 #include "platform/sdl/window.h"
 
@@ -54,7 +54,7 @@ void notice(const char* text) {
 
 bool keepScreenshot(const std::vector<uint8_t>& small, const std::vector<uint8_t>& big, char* what,
                     size_t size) {
-    return port::saveScreenshotFiles(small, big, sdl::dataFolder(), what, size);
+    return port::saveScreenshotFiles(small, big, host::dataFolder(), what, size);
 }
 
 uint64_t wallMillis() {

@@ -35,10 +35,11 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
         web_audioStart();
     if (std::strcmp(e->code, "F10") == 0 || std::strcmp(e->code, "F11") == 0) {
         if (down && !e->repeat) {
-            if (e->code[2] == '0')
+            if (e->code[2] == '0') {
                 web_cycleMode();
-            else
+            } else {
                 web_toggleFullscreen();
+            }
         }
         return EM_TRUE;
     }

@@ -1,11 +1,11 @@
 // table_note.cpp — making, reading and matching the note of a build's default high-score table.
-#include "game/table_note.h"
+#include "scene/table_note.h"
 
 #include <cstring>
 
 #include "common/fnv1a.h"
 #include "common/little_endian.h"
-#include "game/score_carrier.h"
+#include "scene/score_carrier.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// journal.cpp — writes the session journal line by line, each line with one write of its own, so
-// that a session that ends badly still leaves everything up to its last key, and a line the disk
+// journal_write.cpp — writes the session journal line by line, each line with one write of its own,
+// so that a session that ends badly still leaves everything up to its last key, and a line the disk
 // took only part of is cut away again: the journal always ends at a line end.
-#include "platform/pc/journal.h"
+#include "session/journal_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

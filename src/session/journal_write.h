@@ -1,4 +1,4 @@
-// journal.h — the record of a window session: every key byte the machine took in, with the
+// journal_write.h — the record of a window session: every key byte the machine took in, with the
 // virtual time it entered at, and how the session ended, written as it goes in the key script
 // format the headless runner reads ("MS byte HH", MS in milliseconds with three decimals), so
 // `shiftfight-headless --keys JOURNAL` plays the same session again, bit for bit.

@@ -1,4 +1,4 @@
-// sdl_launch.cpp — the window program before the game: --help, --version, and the folder the
+// launch.cpp — the window program before the game: --help, --version, and the folder the
 // game runs in.
 //
 // The game reads its six scene files from the folder it runs in. Run from a folder that holds
@@ -9,7 +9,7 @@
 // the installed files change, `slftool install` (installed beside the game) copies them there; it
 // keeps the high scores saved in the old fin.slf. Its messages go to standard error, so standard
 // output keeps only what the game itself writes.
-#include "platform/sdl/sdl_launch.h"
+#include "platform/host/launch.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -198,7 +198,7 @@ void reportMissing(const std::string& folder) {
 
 } // namespace
 
-namespace sdl {
+namespace host {
 
 const char* dataFolder() {
     return dataFolderPath.c_str();
@@ -229,4 +229,4 @@ int launch(int argc, char** argv) {
     return -1;
 }
 
-} // namespace sdl
+} // namespace host

@@ -1,8 +1,8 @@
-// sdl_launch.h — what the window program does before the game starts: its own options, and the
+// launch.h — what the window program does before the game starts: its own options, and the
 // folder the game runs in.
 #pragma once
 
-namespace sdl {
+namespace host {
 
 // Answers --help and --version, and chooses the folder the game reads its scene files from:
 // the current folder when it holds all six, else (for an installed game) the player's data
@@ -15,4 +15,4 @@ int launch(int argc, char** argv);
 // neither can be found.
 const char* dataFolder();
 
-} // namespace sdl
+} // namespace host

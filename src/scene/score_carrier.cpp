@@ -1,6 +1,6 @@
 // score_carrier.cpp — finds image 16's record in fin.slf and checks that a save can rewrite it
 // without touching anything else of the file.
-#include "game/score_carrier.h"
+#include "scene/score_carrier.h"
 
 #include <cstdio>
 
