@@ -160,11 +160,16 @@ TEST_F(BrowserPortTest, EscLeavesFullscreenWithoutReachingTheGame) {
     EXPECT_EQ(take(), std::vector<uint8_t>{}) << "neither its make nor its break";
     press(UsageEsc); // not fullscreen: the game's key again
     EXPECT_EQ(take(), (std::vector<uint8_t>{0x01, 0x81}));
-    // A browser that left fullscreen itself hands on only the release: it reaches nobody.
+    // A browser that left fullscreen itself hands on only the release: it reaches nobody, and
+    // the next Esc is the game's.
     press(UsageF11);
-    key(UsageEsc, true);
+    asked().fullscreen = false;
+    port::fullscreenLeft();
+    EXPECT_FALSE(asked().kept.fullscreen);
     key(UsageEsc, false);
     EXPECT_EQ(take(), std::vector<uint8_t>{});
+    press(UsageEsc);
+    EXPECT_EQ(take(), (std::vector<uint8_t>{0x01, 0x81}));
 }
 
 TEST_F(PortTest, PadButtonsPressTheMappedKeysAndRepeatAsAKeyboard) {

@@ -16,6 +16,7 @@
 
 #include "platform/capture/png_write.h"
 #include "platform/pc/picture.h"
+#include "platform/port/png_stored.h"
 #include "platform/port/screenshot.h"
 #include "platform/port/screenshot_files.h"
 #include "port/port_fixture.h"
@@ -175,6 +176,28 @@ TEST(PortScreenshot, AFullDiskLeavesNoPartOfTheScreenshot) {
         EXPECT_EQ(joined(filesIn(shots)), "") << c.what << ": left behind";
         std::filesystem::remove_all(folder);
     }
+}
+
+// The page's encoder (no libpng there) makes the same pictures as libpng's, read back.
+TEST(PortScreenshot, StoredPngsReadBackAsTheLibpngOnes) {
+    std::string folder = porttest::freshFolder("screenshot-stored");
+    auto video = patterned(2);
+    for (auto encode :
+         {port::PngEncoder(capture::encodeIndexedPng), port::PngEncoder(port::encodeStoredPng)}) {
+        std::vector<uint8_t> small, big;
+        ASSERT_TRUE(port::encodeScreenshot(*video, encode, small, big));
+        std::string stem = encode == port::encodeStoredPng ? "stored" : "libpng";
+        ASSERT_TRUE(port::writeScreenshotFiles(small, big, folder.c_str(), stem.c_str()));
+    }
+    for (const char* suffix : {".png", "-1280x960.png"}) {
+        auto a = readBack(folder + "/libpng" + suffix);
+        auto b = readBack(folder + "/stored" + suffix);
+        ASSERT_EQ(a->width, b->width);
+        ASSERT_EQ(a->height, b->height);
+        EXPECT_EQ(std::memcmp(a->pixels, b->pixels, size_t(a->width * a->height)), 0) << suffix;
+        EXPECT_EQ(std::memcmp(a->palette, b->palette, 768), 0) << suffix;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PortTest, TheKeyHandsOnThePicturePresentedLast) {

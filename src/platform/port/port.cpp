@@ -252,6 +252,15 @@ void hidden(bool isHidden) {
     }
 }
 
+void fullscreenLeft() {
+    state.escSwallowed = true;
+    if (state.settings.fullscreen) {
+        Settings s = state.settings;
+        s.fullscreen = false;
+        changeSettings(s);
+    }
+}
+
 void poll() {
     padsRepeat();
     if (messageEnded() && state.backend.redraw)

@@ -87,6 +87,10 @@ void focusLost();
 // The page was hidden (another tab) or shown again.
 void hidden(bool isHidden);
 
+// The host left fullscreen by itself (a browser, on Esc, which it may keep from the page): the
+// release of that Esc, if it comes, reaches nobody.
+void fullscreenLeft();
+
 // After each pump of host events: pad repeats, messages coming to their end.
 void poll();
 

@@ -93,9 +93,10 @@ bool padEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         int input = port::padInputOfSdlButton(e.cbutton.button);
-        if (slotOf(e.cbutton.which) >= 0 && input >= 0)
+        if (slotOf(e.cbutton.which) >= 0 && input >= 0) {
             port::padButton(int(e.cbutton.which), port::PadInput(input),
                             e.type == SDL_CONTROLLERBUTTONDOWN);
+        }
         return true;
     }
     case SDL_CONTROLLERAXISMOTION: {

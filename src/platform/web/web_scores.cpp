@@ -12,11 +12,14 @@
 #include <cstring>
 
 #include "common/scene_contract.h"
-#include "game/results.h"
-#include "game/score_carrier.h"
-#include "game/table_note.h"
+#include "game/score_rule.h"
 #include "scene/scene_check.h"
 #include "scene/scene_format.h"
+#include "scene/score_carrier.h"
+#include "scene/table_note.h"
+
+using contract::fin::ScoreEntryBytes;
+using contract::fin::ScoreTableBytes;
 
 namespace {
 
