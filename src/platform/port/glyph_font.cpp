@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/port/overlay.h"
+#include "platform/port/canvas.h"
 
 namespace {
 

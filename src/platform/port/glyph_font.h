@@ -5,14 +5,11 @@
 
 #include <cstdint>
 
+#include "platform/port/canvas.h"
+
 namespace port {
 
 constexpr int GlyphWidth = 5, GlyphHeight = 7, GlyphAdvance = 6;
-
-struct Canvas;
-struct Colour {
-    uint8_t r, g, b, a;
-};
 
 // Draws text (lower case is drawn as capitals; unknown characters as blanks) with its top left
 // at (x, y), each font pixel scale x scale overlay pixels, in colour.

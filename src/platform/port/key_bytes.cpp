@@ -10,10 +10,12 @@
 // already); Alt and Ctrl combinations (Alt+S) and every key in a fight go by place.
 #include "platform/port/key_bytes.h"
 
+#include <cstddef>
+
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/machine.h"
 #include "platform/port/pause.h"
-#include "platform/port/port.h"
+#include "platform/port/port_state.h"
 
 namespace {
 
@@ -86,10 +88,6 @@ int indexOf(const port::BoardKey& key) {
 } // namespace
 
 namespace port {
-
-bool gameReadsKeys() {
-    return platform::getVector(platform::KeyboardVector) != pc::biosKeyboardHandler;
-}
 
 void boardKey(const BoardKey& key, bool down, uint8_t modifiers) {
     int i = indexOf(key);

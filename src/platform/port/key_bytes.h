@@ -9,6 +9,9 @@
 
 namespace port {
 
+// The host's modifier keys held with a key.
+enum Modifier : uint8_t { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModGui = 8 };
+
 // A key of the board went down or up. modifiers: the Modifier bits of port.h.
 void boardKey(const BoardKey& key, bool down, uint8_t modifiers);
 // The text the last key typed on the player's layout.
@@ -19,8 +22,5 @@ void sendScanCode(uint8_t code, bool grey, bool release);
 void sendOverrun();
 // Forgets what was held (the port closes).
 void keyBytesReset();
-
-// Whether the game's own keyboard handler is in (a fight): keys then go by place.
-bool gameReadsKeys();
 
 } // namespace port

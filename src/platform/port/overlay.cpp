@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/port/pause.h"
-#include "platform/port/port_backend.h"
+#include "platform/port/port_state.h"
 #include "platform/port/training.h"
 
 namespace {
@@ -21,6 +20,7 @@ struct Overlay {
     bool dirty;
     uint32_t serial;
     bool training;
+    bool paused;
     char message[160];
     uint64_t messageUntil; // wall millis when the message goes; 0 when none shows
 };
@@ -31,35 +31,9 @@ bool messageShown() {
     return overlay->messageUntil != 0 && port::wallMillis() < overlay->messageUntil;
 }
 
-// One channel of straight-alpha "over".
-uint8_t over(uint8_t src, uint32_t srcA, uint8_t dst, uint32_t dstPart, uint32_t outA) {
-    return uint8_t((src * srcA * 255 + dst * dstPart + outA * 255 / 2) / (outA * 255));
-}
-
 } // namespace
 
 namespace port {
-
-void fillBox(Canvas& canvas, int x, int y, int w, int h, Colour c) {
-    int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
-    int x1 = x + w > OverlayWidth ? OverlayWidth : x + w;
-    int y1 = y + h > OverlayHeight ? OverlayHeight : y + h;
-    for (int row = y0; row < y1; ++row) {
-        for (int col = x0; col < x1; ++col) {
-            uint8_t* p = canvas.rgba + (row * OverlayWidth + col) * 4;
-            uint32_t dstA = p[3];
-            // dstPart: the destination's colour weight, dstA * (255 - srcA), in 255ths squared.
-            uint32_t dstPart = dstA * (255u - c.a);
-            uint32_t outA = c.a + dstPart / 255;
-            if (outA == 0)
-                continue;
-            p[0] = over(c.r, c.a, p[0], dstPart, outA);
-            p[1] = over(c.g, c.a, p[1], dstPart, outA);
-            p[2] = over(c.b, c.a, p[2], dstPart, outA);
-            p[3] = uint8_t(outA);
-        }
-    }
-}
 
 void drawPausePicture(Canvas& canvas) {
     const int w = OverlayWidth, h = OverlayHeight;
@@ -94,7 +68,7 @@ void drawMessagePicture(Canvas& canvas, const char* text) {
 }
 
 bool overlayShown() {
-    return overlay->training || paused() || messageShown();
+    return overlay->training || overlay->paused || messageShown();
 }
 
 const uint8_t* overlayPixels(uint32_t& serial) {
@@ -107,7 +81,7 @@ const uint8_t* overlayPixels(uint32_t& serial) {
             drawTrainingPicture(overlay->canvas);
         if (messageShown())
             drawMessagePicture(overlay->canvas, overlay->message);
-        if (paused())
+        if (overlay->paused)
             drawPausePicture(overlay->canvas);
         overlay->dirty = false;
         ++overlay->serial;
@@ -120,6 +94,11 @@ void overlayChanged() {
     overlay->dirty = true;
     if (backend().redraw)
         backend().redraw();
+}
+
+void overlayShowPause(bool on) {
+    overlay->paused = on;
+    overlayChanged();
 }
 
 void toggleTraining() {
@@ -146,6 +125,7 @@ bool messageEnded() {
 void clearOverlay() {
     overlay->messageUntil = 0;
     overlay->training = false;
+    overlay->paused = false;
     overlay->dirty = true;
 }
 

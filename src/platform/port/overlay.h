@@ -11,18 +11,10 @@
 
 #include <cstdint>
 
+#include "platform/port/canvas.h"
 #include "platform/port/glyph_font.h"
 
 namespace port {
-
-constexpr int OverlayWidth = 640, OverlayHeight = 400;
-
-struct Canvas {
-    uint8_t rgba[OverlayWidth * OverlayHeight * 4];
-};
-
-// Paints colour over a box of the canvas (alpha blended over what is there), clipped to it.
-void fillBox(Canvas& canvas, int x, int y, int w, int h, Colour colour);
 
 // Whether anything is over the picture now.
 bool overlayShown();
@@ -34,6 +26,8 @@ const uint8_t* overlayPixels(uint32_t& serial);
 // compose (Backend::redraw).
 void overlayChanged();
 
+// The pause began or ended (pause.cpp tells): the dimmed picture and the word PAUSED.
+void overlayShowPause(bool on);
 // F9: the training display on or off.
 void toggleTraining();
 // The message line over the bottom of the picture, until the wall clock reaches untilMillis.

@@ -12,8 +12,7 @@
 
 #include "platform/port/key_bytes.h"
 #include "platform/port/pause.h"
-#include "platform/port/port.h"
-#include "platform/port/port_backend.h"
+#include "platform/port/port_state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/pacer.h"
 #include "platform/port/overlay.h"
-#include "platform/port/port_backend.h"
+#include "platform/port/port_state.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void pauseGame() {
     pc::pacerHold(true);
     if (backend().audioPause)
         backend().audioPause(true);
-    overlayChanged();
+    overlayShowPause(true);
 }
 
 void resumeGame() {
@@ -55,7 +55,7 @@ void resumeGame() {
     if (backend().audioPause)
         backend().audioPause(false);
     pc::pacerHold(false);
-    overlayChanged();
+    overlayShowPause(false);
 }
 
 bool pauseHoldsByte(uint8_t byte, bool afterPrefix) {

@@ -18,7 +18,6 @@
 #include "platform/port/overlay.h"
 #include "platform/port/pad.h"
 #include "platform/port/pause.h"
-#include "platform/port/port_backend.h"
 #include "platform/port/port_keys.h"
 #include "platform/port/screenshot.h"
 #include "platform/port/training.h"
@@ -34,9 +33,6 @@ struct Place {
 };
 
 struct Port {
-    port::Backend backend;
-    port::SettingsStore store;
-    port::Settings settings;
     bool replaying;
     bool enterSwallowed; // the Enter of Alt+Enter never reaches the game
     bool escSwallowed;   // nor the Esc that left fullscreen
@@ -70,22 +66,22 @@ bool isEnter(const port::KeyEvent& e) {
 }
 
 bool fullscreenNow() {
-    return state.backend.fullscreen ? state.backend.fullscreen() : state.settings.fullscreen;
+    return port::backend().fullscreen ? port::backend().fullscreen() : port::settings().fullscreen;
 }
 
 void setFullscreen(bool on) {
-    if (state.backend.setFullscreen)
-        state.backend.setFullscreen(on);
-    port::Settings s = state.settings;
+    if (port::backend().setFullscreen)
+        port::backend().setFullscreen(on);
+    port::Settings s = port::settings();
     s.fullscreen = on;
     port::changeSettings(s);
 }
 
 void nextPictureMode() {
-    port::Settings s = state.settings;
+    port::Settings s = port::settings();
     s.picture = port::PictureMode((int(s.picture) + 1) % int(port::PictureMode::Count));
-    if (state.backend.setPictureMode)
-        state.backend.setPictureMode(s.picture);
+    if (port::backend().setPictureMode)
+        port::backend().setPictureMode(s.picture);
     port::changeSettings(s);
 }
 
@@ -124,25 +120,15 @@ bool portKey(port::PortKey key, const port::KeyEvent& e) {
 
 namespace port {
 
-const Backend& backend() {
-    return state.backend;
-}
-
-uint64_t wallMillis() {
-    return state.backend.wallMillis ? state.backend.wallMillis() : 0;
-}
-
 void open(const Backend& backend, const SettingsStore& store) {
     state = Port{};
-    state.backend = backend;
-    state.store = store;
-    state.settings = store.load ? store.load() : defaultSettings();
+    useBackend(backend, store);
     keyBytesReset();
     padsReset();
-    if (state.settings.fullscreen && backend.setFullscreen)
+    if (settings().fullscreen && backend.setFullscreen)
         backend.setFullscreen(true);
     if (backend.setPictureMode)
-        backend.setPictureMode(state.settings.picture);
+        backend.setPictureMode(settings().picture);
 }
 
 void close() {
@@ -151,6 +137,7 @@ void close() {
     trainingForget();
     padsReset();
     padsReplaying(false);
+    forgetBackend();
     state = Port{};
 }
 
@@ -159,16 +146,8 @@ void setReplaying(bool replaying) {
     padsReplaying(replaying);
 }
 
-const Settings& settings() {
-    return state.settings;
-}
-
-void changeSettings(const Settings& settings) {
-    state.settings = state.store.save ? state.store.save(settings) : settings;
-}
-
 bool key(const KeyEvent& e) {
-    bool escLeaves = state.backend.escLeavesFullscreen && fullscreenNow();
+    bool escLeaves = port::backend().escLeavesFullscreen && fullscreenNow();
     PortKey pk = portKeyOf(e.usage, e.code, false, escLeaves);
     bool passesPause = pk != PortKey::None && pk != PortKey::Pause;
     if (e.down && !passesPause && paused()) {
@@ -225,8 +204,8 @@ void padPlugged(int id, const char* name) {
     padsPlugged(id);
     char notice[96];
     std::snprintf(notice, sizeof notice, "pad: %s", name && name[0] ? name : "a pad");
-    if (state.backend.notice)
-        state.backend.notice(notice);
+    if (port::backend().notice)
+        port::backend().notice(notice);
 }
 
 void padUnplugged(int id) {
@@ -234,7 +213,7 @@ void padUnplugged(int id) {
 }
 
 void focusLost() {
-    if (state.settings.pauseOnFocusLoss)
+    if (port::settings().pauseOnFocusLoss)
         pauseGame(); // and the overrun byte waits for the end of the pause
     if (!state.replaying)
         sendOverrun();
@@ -246,7 +225,7 @@ void hidden(bool isHidden) {
         // last tone would hang on. It pauses, whatever the setting.
         state.pausedByHiding = !paused();
         pauseGame();
-    } else if (state.pausedByHiding && !state.settings.pauseOnFocusLoss) {
+    } else if (state.pausedByHiding && !port::settings().pauseOnFocusLoss) {
         state.pausedByHiding = false;
         resumeGame();
     }
@@ -254,8 +233,8 @@ void hidden(bool isHidden) {
 
 void fullscreenLeft() {
     state.escSwallowed = true;
-    if (state.settings.fullscreen) {
-        Settings s = state.settings;
+    if (settings().fullscreen) {
+        Settings s = settings();
         s.fullscreen = false;
         changeSettings(s);
     }
@@ -263,8 +242,8 @@ void fullscreenLeft() {
 
 void poll() {
     padsRepeat();
-    if (messageEnded() && state.backend.redraw)
-        state.backend.redraw();
+    if (messageEnded() && port::backend().redraw)
+        port::backend().redraw();
 }
 
 void showMessage(const char* text, uint32_t millis) {

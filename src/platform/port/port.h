@@ -6,7 +6,8 @@
 // fullscreen, screenshot, training display), the pause, and the scan code bytes the game is
 // sent through pc::hostKeyByte. It asks the backend for the few things only a backend can do
 // through the Backend record, and draws what goes over the picture into one overlay
-// (overlay.h) that the backend composes over the picture. It knows the game only through scan
+// (overlay.h) that the backend composes over the picture. The Backend record, the settings in use
+// and their store are port_state.h's. It knows the game only through scan
 // codes, the keyboard vector and the trace hooks' records.
 #pragma once
 
@@ -14,36 +15,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/port/settings_model.h"
-#include "platform/port/settings_store.h"
+#include "platform/port/key_bytes.h"
+#include "platform/port/port_state.h"
 
 namespace port {
-
-// What the port asks of the backend. Every field may be null: that service is not offered.
-struct Backend {
-    // Fullscreen on or off; the port keeps the setting.
-    void (*setFullscreen)(bool on);
-    bool (*fullscreen)(); // whether it is on now
-    // The picture is to be shown in this mode from now on.
-    void (*setPictureMode)(PictureMode mode);
-    // The overlay changed (overlay.h): compose the picture and it again.
-    void (*redraw)();
-    // The sound stops (a pause) or goes on.
-    void (*audioPause)(bool paused);
-    // A short notice for the player that needs no place over the picture (the window's title).
-    void (*notice)(const char* text);
-    // Keeps a screenshot (two PNG files' bytes): the window saves files, the page offers a
-    // download. Fills what with a few words for the player ("saved NAME", "no screenshot: WHY").
-    bool (*keepScreenshot)(const std::vector<uint8_t>& small, const std::vector<uint8_t>& big,
-                           char* what, size_t whatSize);
-    // The PNG encoder of palette-indexed pictures (capture::encodeIndexedPng where libpng is).
-    bool (*encodePng)(std::vector<uint8_t>& out, int width, int height, const uint8_t* pixels,
-                      const uint8_t* palette8);
-    // A monotonic wall clock in milliseconds: pad repeats and messages' time.
-    uint64_t (*wallMillis)();
-    // Esc, while fullscreen, only leaves fullscreen (a browser's rule): the game never sees it.
-    bool escLeavesFullscreen;
-};
 
 // After the backend's window or page exists: reads the settings from store, applies fullscreen
 // and the picture mode through the backend.
@@ -54,13 +29,7 @@ void close();
 // and a lost keyboard sends no overrun byte; the port keys still work.
 void setReplaying(bool replaying);
 
-// The settings in use; changeSettings keeps a change in the store.
-const Settings& settings();
-void changeSettings(const Settings& settings);
-
 // ---- Events from the backend ----
-
-enum Modifier : uint8_t { ModShift = 1, ModCtrl = 2, ModAlt = 4, ModGui = 8 };
 
 // A key at a place on the board, named by its USB HID usage (SDL) or its KeyboardEvent.code
 // (the page): one of the two, the other 0 or null.

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/pc/machine.h"
-#include "platform/port/port_backend.h"
+#include "platform/port/port_state.h"
 
 namespace port {
 

@@ -6,8 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/port/key_bytes.h"
-#include "platform/port/overlay.h"
+#include "platform/port/port_state.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <cstddef>
 
 #include "common/trace.h"
-#include "platform/port/overlay.h"
+#include "platform/port/canvas.h"
+#include "platform/port/glyph_font.h"
 
 namespace port {
 
