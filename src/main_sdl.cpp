@@ -23,11 +23,11 @@
 #include "platform/host/launch.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
+#include "platform/port/port.h"
 #include "platform/sdl/window.h"
 #include "session/journal_read.h"
 #include "session/journal_write.h"
 #include "session/session_header.h"
-#include "window_training.h"
 
 namespace {
 
@@ -137,10 +137,9 @@ int main(int argc, char** argv) {
 
     if (int status = host::launch(int(rest.size()), rest.data()); status >= 0)
         return status;
-    traceHooks.scoreSaved = window::tellScoreSaved; // a record that was not kept is said so
+    traceHooks.scoreSaved = port::tellScoreSaved; // a record that was not kept is said so
     if (options.replaying)
         session::checkJournalHeader(journalText, "shiftfight");
-    registerTrainingView();
     if (!platform::init())
         return 1; // no display to play on; the backend has said why on standard error
     bool journalling = false;

@@ -10,6 +10,7 @@
 #include "game/trace.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
+#include "platform/port/port.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ EM_JS(void, web_scoreSaved, (int ok, const char* reason), {
 });
 
 // Every save of the table: a failed one is told in the page's status line (a won record the
-// game could not write is otherwise lost without a word).
+// game could not write is otherwise lost without a word) and over the picture, as the window does.
 void onScoreSaved(bool ok, const char* reason) {
     web_scoreSaved(ok ? 1 : 0, reason);
+    port::tellScoreSaved(ok, reason);
 }
 
 } // namespace

@@ -66,6 +66,13 @@ void fightFrame(int32_t fightStartTicks) {
         t.finished = input.finished;
         t.nextSequence = input.nextSequence;
         t.action = input.action;
+        t.sequence = current >= 0 && current < gameState.scene.sequenceCount ? current : -1;
+        t.sequenceFrames = t.sequence >= 0 ? gameState.scene.frameCount[t.sequence] : 0;
+        if (t.row >= 0 && t.row < MoveRuleCount) {
+            const MoveRule& r = moveRules[t.row];
+            t.rule = MoveRuleRecord{r.keys,      r.running, r.finished,     r.firstFrame,
+                                    r.lastFrame, r.chance,  r.nextSequence, r.action};
+        }
         t.knockCount = knocks.count;
         for (int i = 0; i < knocks.count; ++i) {
             t.knockSide[i] = knocks.side[i];

@@ -13,8 +13,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sdl/sdl_screenshot.h"
-#include "platform/sdl/sdl_settings.h"
+#include "platform/host/launch.h"
+#include "platform/port/screenshot_files.h"
+#include "platform/port/settings_file.h"
 #include "sdl/child_run.h"
 #include "sdl/window_fixture.h"
 
@@ -139,10 +140,10 @@ TEST(BlockingOpens, SettingsAreNotSavedOverAFifo) {
     std::string ini = home + "/shiftfight.ini";
     ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
     sdltest::ChildEnd end = sdltest::runInChild([&] {
-        sdl::useSettingsFile(ini.c_str());
-        sdl::loadSettings();
-        sdl::settings().fullscreen = !sdl::settings().fullscreen;
-        sdl::saveSettings();
+        port::useSettingsFile(ini.c_str());
+        port::loadSettingsFile();
+        port::fileSettings().fullscreen = !port::fileSettings().fullscreen;
+        port::saveSettingsFile();
         return 0;
     });
     EXPECT_TRUE(end.ended) << "loading or saving the settings waited on the FIFO";
@@ -162,7 +163,7 @@ TEST(BlockingOpens, UserDirsThatIsNotARegularFileIsPassedOver) {
             ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
             ::setenv("HOME", home.c_str(), 1);
             char folder[4096];
-            sdl::screenshotFolder(folder, sizeof folder);
+            port::screenshotFolder(folder, sizeof folder, host::dataFolder());
             return folder[0] == 0 ? 0 : 1;
         });
         EXPECT_TRUE(end.ended) << int(kind) << ": reading user-dirs.dirs waited";

@@ -10,8 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/port/pause.h"
+#include "platform/port/port.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_pause.h"
 #include "sdl/window_fixture.h"
 
 namespace {
@@ -59,12 +60,16 @@ void playChanges(pc::VideoState& v, int frames) {
 
 TEST_F(DisplayTest, WhatChangedDrawnAloneLooksAsTheWholePictureDrawn) {
     struct Case {
-        int mode, width, height;
+        port::PictureMode mode;
+        int width, height;
     };
-    const Case cases[] = {{0, 960, 720},  {1, 960, 720},  {2, 960, 720},
-                          {0, 1200, 600}, {1, 1200, 600}, {2, 1200, 600}};
+    using M = port::PictureMode;
+    const Case cases[] = {{M::Sharp43, 960, 720},    {M::Integer43, 960, 720},
+                          {M::Square, 960, 720},     {M::Sharp43, 1200, 600},
+                          {M::Integer43, 1200, 600}, {M::Square, 1200, 600}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.width << "x" << c.height);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << int(c.mode) << " " << c.width << "x" << c.height);
         SDL_SetWindowSize(window(), c.width, c.height);
         sdl::displaySetMode(c.mode);
         auto v = picture();
@@ -82,10 +87,10 @@ TEST_F(DisplayTest, ThePausesOverlayLeavesNothingBehind) {
     auto v = picture();
     sdl::displayPicture(*v);
     std::vector<uint8_t> before = shown();
-    sdl::pauseGame();
+    port::pauseGame();
     sdl::displayRedraw();
     EXPECT_FALSE(shown() == before); // dimmed, with the word over it
-    sdl::resumeGame();
+    port::resumeGame();
     playChanges(*v, 3);
     std::vector<uint8_t> parts = shown();
     sdl::displayRedraw();

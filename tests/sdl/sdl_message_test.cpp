@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/port/port.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_hooks.h"
-#include "platform/sdl/sdl_overlay.h"
+#include "platform/sdl/sdl_port.h"
 #include "platform/sdl/window.h"
 #include "sdl/window_fixture.h"
 
@@ -75,13 +75,13 @@ TEST_F(MessageTest, AFailedSaveIsToldOnStandardErrorAndOverThePicture) {
     ASSERT_NE(screen[1], screen[2]);
 
     testing::internal::CaptureStderr();
-    window::tellScoreSaved(true, "");
+    port::tellScoreSaved(true, "");
     settle();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(firstDifferentRow(shownRows(), before), -1) << "a save that worked shows nothing";
 
     testing::internal::CaptureStderr();
-    window::tellScoreSaved(false, "another program holds the file");
+    port::tellScoreSaved(false, "another program holds the file");
     settle();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "shiftfight: the high score was not saved: another program holds the file\n");
@@ -96,7 +96,7 @@ TEST_F(MessageTest, TheMessageGoesAfterItsTime) {
     showPicture();
     settle();
     std::vector<std::vector<uint8_t>> before = shownRows();
-    sdl::showMessage("not saved: the disk refused the write", 150);
+    port::showMessage("not saved: the disk refused the write", 150);
     sdl::redrawWindow();
     settle();
     EXPECT_NE(firstDifferentRow(shownRows(), before), -1) << "shown at once";

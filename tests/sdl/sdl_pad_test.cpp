@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/sdl/sdl_settings.h"
+#include "platform/port/settings_file.h"
 #include "sdl/window_fixture.h"
 
 namespace {
@@ -214,7 +214,7 @@ TEST_F(WindowTest, PadMappingComesFromTheSettings) {
     ASSERT_NE(f, nullptr);
     std::fputs("[pad.fight]\na = alt\nx = space\n", f);
     std::fclose(f);
-    sdl::useSettingsFile((folder + "/shiftfight.ini").c_str());
+    port::useSettingsFile((folder + "/shiftfight.ini").c_str());
     ASSERT_TRUE(platform::init());
     fight();
     VirtualPad pad;

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/pc/machine.h"
-#include "platform/sdl/sdl_pause.h"
+#include "platform/port/pause.h"
+#include "platform/port/port.h"
 #include "sdl/window_fixture.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST_F(WindowTest, PauseStopsTheClockAndBreaksHeldKeysOnResuming) {
     pushKey(SDL_SCANCODE_PAUSE, true);
     pushKey(SDL_SCANCODE_PAUSE, false);
     idle(20);
-    ASSERT_TRUE(sdl::paused());
+    ASSERT_TRUE(port::paused());
     uint32_t ticksAtPause = ticks;
     uint64_t timeAtPause = pc::machineMicros();
     uint32_t wallAtPause = SDL_GetTicks();
@@ -64,7 +65,7 @@ TEST_F(WindowTest, PauseStopsTheClockAndBreaksHeldKeysOnResuming) {
     testing::internal::GetCapturedStderr();
     uint32_t wallWaited = SDL_GetTicks() - wallAtPause;
     player.join();
-    EXPECT_FALSE(sdl::paused());
+    EXPECT_FALSE(port::paused());
     EXPECT_GE(wallWaited, 480u) << "the game's wait did not end during the pause";
     EXPECT_LT(pc::machineMicros() - timeAtPause, 100000u) << "its clock stood meanwhile";
     EXPECT_LE(ticks - ticksAtPause, 1u) << "no more ticks than 50 ms hold";
@@ -78,18 +79,22 @@ TEST_F(WindowTest, PauseStopsTheClockAndBreaksHeldKeysOnResuming) {
 
 TEST_F(WindowTest, LosingTheKeyboardPausesUnlessTurnedOff) {
     for (bool pauses : {true, false}) {
-        sdl::settings().pauseOnFocusLoss = pauses;
+        {
+            port::Settings s = port::settings();
+            s.pauseOnFocusLoss = pauses;
+            port::changeSettings(s);
+        }
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
         e.window.windowID = SDL_GetWindowID(window());
         SDL_PushEvent(&e);
         idle(20);
-        EXPECT_EQ(sdl::paused(), pauses);
+        EXPECT_EQ(port::paused(), pauses);
         pushKey(SDL_SCANCODE_RETURN, true);
         pushKey(SDL_SCANCODE_RETURN, false);
         idle(20);
-        EXPECT_FALSE(sdl::paused());
+        EXPECT_FALSE(port::paused());
         // Paused: the overrun byte of the lost keyboard waits for the end of the pause, and the
         // Enter that ended it is not typed. Not paused: the Enter is typed.
         std::vector<uint8_t> keys = typed();

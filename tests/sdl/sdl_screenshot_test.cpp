@@ -1,6 +1,6 @@
-// sdl_screenshot_test.cpp — screenshots keep the picture exactly: its palette indices and the
-// DAC's colours, shifted by the panning as presented; the 4:3 copy shows each pixel as a block.
-// A screenshot that cannot be written whole (a full disk) leaves nothing behind.
+// sdl_screenshot_test.cpp — F12 and Print Screen in the window save the picture presented and
+// name it in the title; on a full disk the title says so and nothing is left behind. (The
+// pictures themselves and their files are the port's: tests/port/port_screenshot_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/launch.h"
 #include "platform/pc/picture.h"
-#include "platform/sdl/sdl_screenshot.h"
+#include "platform/port/screenshot_files.h"
 #include "sdl/child_run.h"
 #include "sdl/window_fixture.h"
 #include "tools/slftool/png_read.h"
@@ -37,69 +38,6 @@ std::unique_ptr<Picture> readBack(const std::string& path) {
     return p;
 }
 
-std::unique_ptr<pc::VideoState> patterned(uint8_t panning) {
-    auto v = std::make_unique<pc::VideoState>();
-    v->mode = 0x13;
-    for (int i = 0; i < platform::ScreenBytes; ++i)
-        v->screen[i] = uint8_t(i % 320 + i / 320 * 7); // differs from each neighbour
-    for (int i = 0; i < 768; ++i)
-        v->dac[i] = uint8_t((i * 5) & 63);
-    v->panning = panning;
-    return v;
-}
-
-TEST(SdlScreenshot, PicturesKeepIndicesPaletteAndPanning) {
-    std::string folder = sdltest::freshFolder("screenshot-files");
-    for (uint8_t panning : {0, 2, 5}) {
-        auto video = patterned(panning);
-        std::string stem = "shot" + std::to_string(panning);
-        ASSERT_TRUE(sdl::writeScreenshot(*video, (folder + "/deeper").c_str(), stem.c_str()));
-        auto small = readBack(folder + "/deeper/" + stem + ".png");
-        ASSERT_EQ(small->width, 320);
-        ASSERT_EQ(small->height, 200);
-        int shift = panning / 2; // half pixels
-        for (int i = 0; i < platform::ScreenBytes; ++i) {
-            uint8_t want = i + shift < platform::ScreenBytes ? video->screen[i + shift] : 0;
-            ASSERT_EQ(small->pixels[i], want) << "pixel " << i << " panning " << int(panning);
-        }
-        for (int i = 0; i < 768; ++i)
-            ASSERT_EQ(small->palette[i], pc::dacTo8(video->dac[i])) << "palette byte " << i;
-        // The 4:3 copy: every picture row is a band of 4 or 5 rows, every pixel 4 columns.
-        auto big = readBack(folder + "/deeper/" + stem + "-1280x960.png");
-        ASSERT_EQ(big->width, 1280);
-        ASSERT_EQ(big->height, 960);
-        EXPECT_EQ(std::memcmp(big->palette, small->palette, 768), 0);
-        int row = 0;
-        for (int y = 0; y < 200; ++y) {
-            int band = 0;
-            while (row < 960 &&
-                   std::memcmp(big->pixels + row * 1280, big->pixels + (row - band) * 1280, 1280) ==
-                       0 &&
-                   big->pixels[row * 1280] == small->pixels[y * 320] &&
-                   big->pixels[row * 1280 + 1279] == small->pixels[y * 320 + 319]) {
-                ++row;
-                ++band;
-            }
-            ASSERT_TRUE(band == 4 || band == 5) << "row " << y << " is " << band << " tall";
-            for (int x = 0; x < 1280; ++x)
-                ASSERT_EQ(big->pixels[(row - 1) * 1280 + x], small->pixels[y * 320 + x / 4]);
-        }
-        EXPECT_EQ(row, 960);
-    }
-}
-
-TEST(SdlScreenshot, TextModeIsBlack) {
-    std::string folder = sdltest::freshFolder("screenshot-text");
-    auto video = patterned(0);
-    video->mode = 3;
-    ASSERT_TRUE(sdl::writeScreenshot(*video, folder.c_str(), "text"));
-    auto small = readBack(folder + "/text.png");
-    for (int i = 0; i < platform::ScreenBytes; ++i) {
-        const uint8_t* c = small->palette + small->pixels[i] * 3;
-        ASSERT_EQ(c[0] | c[1] | c[2], 0) << "pixel " << i;
-    }
-}
-
 TEST_F(WindowTest, F12SavesThePictureShownAndNamesItInTheTitle) {
     platform::setVideoMode(0x13);
     uint8_t* screen = platform::screen();
@@ -109,6 +47,7 @@ TEST_F(WindowTest, F12SavesThePictureShownAndNamesItInTheTitle) {
     for (int i = 0; i < 768; ++i)
         grey[i] = uint8_t((i / 3) & 63);
     platform::setDac(0, 256, grey);
+    pump(); // presented: the screenshot is of the picture the player sees
     pushKey(SDL_SCANCODE_F12, true);
     pushKey(SDL_SCANCODE_F12, false);
     pushKey(SDL_SCANCODE_PRINTSCREEN, true);
@@ -173,44 +112,12 @@ struct FileSizeLimit {
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 };
 
-TEST(SdlScreenshot, AFullDiskLeavesNoPartOfTheScreenshot) {
-    std::string folder = sdltest::freshFolder("screenshot-full");
-    auto video = patterned(0);
-    // How large the two files are when they can be written.
-    ASSERT_TRUE(sdl::writeScreenshot(*video, folder.c_str(), "whole"));
-    auto small = std::filesystem::file_size(folder + "/whole.png");
-    auto big = std::filesystem::file_size(folder + "/whole-1280x960.png");
-    ASSERT_LT(small, big);
-    std::filesystem::remove_all(folder);
-    struct Case {
-        const char* what;
-        uintmax_t limit;
-    };
-    const Case cases[] = {
-        {"nothing fits", 0},
-        {"half the picture fits", small / 2},
-        {"the picture fits, the 4:3 copy does not", small},
-        {"all but the 4:3 copy's last bytes fit", big - 1},
-    };
-    for (const Case& c : cases) {
-        std::string shots = folder + "/shots";
-        ASSERT_TRUE(std::filesystem::create_directories(shots));
-        sdltest::ChildEnd end = sdltest::runInChild([&] {
-            FileSizeLimit full(rlim_t(c.limit));
-            return sdl::writeScreenshot(*video, shots.c_str(), "shot") ? 1 : 0;
-        });
-        ASSERT_TRUE(end.ended) << c.what;
-        EXPECT_EQ(end.status, 0) << c.what << ": the screenshot was called written";
-        EXPECT_EQ(joined(filesIn(shots)), "") << c.what << ": left behind";
-        std::filesystem::remove_all(folder);
-    }
-}
-
 TEST_F(WindowTest, F12OnAFullDiskSaysNoScreenshotAndLeavesNothing) {
     platform::setVideoMode(0x13);
     uint8_t* screen = platform::screen();
     for (int i = 0; i < platform::ScreenBytes; ++i)
         screen[i] = uint8_t(i * 7 + i / 320);
+    pump();
     std::string shots = folder + "/pictures/shiftfight";
     {
         FileSizeLimit full(2000);

@@ -14,7 +14,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_settings.h"
+#include "platform/port/settings_file.h"
 
 namespace sdltest {
 
@@ -46,7 +46,7 @@ class WindowTest : public testing::Test {
         folder = freshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
         setenv("XDG_PICTURES_DIR", (folder + "/pictures").c_str(), 1);
-        sdl::useSettingsFile((folder + "/shiftfight.ini").c_str());
+        port::useSettingsFile((folder + "/shiftfight.ini").c_str());
         pc::reset();
         ASSERT_TRUE(platform::init());
         recorded().clear();

@@ -17,6 +17,7 @@ import path from 'node:path';
 
 import { SkipStatus, launchChromium, options, serve, waitFor } from './page_driver.mjs';
 import { TableBytes, makePlayer, openTab, readStore, reloadTab, servedFin } from './page_tabs.mjs';
+import { checkHiddenPage, checkPause, checkPortTab } from './port_checks.mjs';
 import { readPng } from './png_read.mjs';
 import { checkStore } from './store_checks.mjs';
 
@@ -308,52 +309,17 @@ async function main() {
       storedAfterA.table !== null && storedAfterA.table.equals(tableOfA) && !storedAfterA.old,
       `stored ${JSON.stringify(storedAfterA)}`);
 
-    // Keys as the keyboard controller sends them: a grey key's make with E0h, its auto-repeat,
-    // its break; and FFh when the page loses the keyboard.
-    const journalLength = await page.evaluate(() => Module.UTF8ToString(Module._web_journal()).length);
-    await page.keyboard.down('ArrowDown');
-    await page.keyboard.down('ArrowDown');
-    await page.keyboard.up('ArrowDown');
-    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-    let tail = '';
-    await waitFor('the keys in the journal', async () => {
-      const journal = await page.evaluate(() => Module.UTF8ToString(Module._web_journal()));
-      tail = journal.slice(journalLength).split('\n').filter((l) => l).map((l) => l.split(' ')[2]).join(' ');
-      return tail.split(' ').length >= 7;
-    }, 5000);
-    check('keys reach the game as make, repeat and break codes, and FFh on focus loss',
-      tail === 'E0 50 E0 50 E0 D0 FF', tail);
-    // A hidden page stops the clock and the sound, and goes on where it stopped when shown.
-    const setHidden = (hidden) => page.evaluate((h) => {
-      if (h) {
-        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-      } else {
-        delete document.hidden;
-        delete document.visibilityState;
-      }
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-    const clock = () => page.evaluate(() => ({ ms: Module._web_machineMillis(),
-      sound: Module.webAudio ? Module.webAudio.context.state : '' }));
-    await page.mouse.click(5, 5); // the sound starts on a click too
-    await setHidden(true);
-    await page.waitForTimeout(300);
-    const h0 = await clock();
-    await page.waitForTimeout(1000);
-    const h1 = await clock();
-    await setHidden(false);
-    await page.waitForTimeout(1000);
-    const h2 = await clock();
-    check('a hidden page holds the clock and the sound, and goes on when shown',
-      h1.ms - h0.ms < 20 && h1.sound === 'suspended' && h2.ms - h1.ms > 500 && h2.sound === 'running',
-      `${(h1.ms - h0.ms).toFixed(0)} ms while hidden (${h1.sound}), ` +
-      `${(h2.ms - h1.ms).toFixed(0)} ms in a second after (${h2.sound})`);
+    // The pause in the menu: the lost keyboard, the Pause key, a hidden page (port_checks.mjs).
+    await checkPause(check, page);
+    await checkHiddenPage(check, page);
 
     // The high-score store: two tabs, a new build, stored records that cannot be used, a
     // quota, a save the game could not write.
     await checkStore({ check, browser, server, url, site: o.site, tabA, tabB, pageFin, tableAt,
       tempDirs });
+
+    // The port's keys and pads in a tab of their own.
+    await checkPortTab(check, context, url);
 
     check('no errors on the page', errors.length === 0, errors.join('; '));
   } finally {

@@ -11,7 +11,7 @@
 // display without a GPU, a software GL). Without a renderer the display scales the picture in one
 // pass into the window's surface, which SDL then sends to the window system as it is, and draws
 // and sends only the rows a changed picture row reaches. The pause and the training display are
-// drawn over it by a software renderer on that surface, so they look as they did.
+// composed over it by a software renderer on that surface.
 #include "platform/sdl/sdl_display.h"
 
 #include <cstdio>
@@ -19,13 +19,14 @@
 
 #include "platform/pc/picture.h"
 #include "platform/platform.h"
+#include "platform/port/overlay.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_render_choice.h"
 #include "platform/sdl/sdl_scale.h"
 
 namespace {
 
-enum class Mode { Sharp43, Integer43, Square, Count };
+using Mode = port::PictureMode;
 
 constexpr int Width = platform::ScreenWidth;
 constexpr int Height = platform::ScreenHeight;
@@ -169,7 +170,7 @@ void drawWithRenderer() {
         d.pictureFresh = true;
     }
     SDL_RenderCopy(d.renderer, shown, nullptr, &rect);
-    sdl::drawOverlays(d.renderer, rect);
+    sdl::drawOverlay(d.renderer, rect);
     SDL_RenderPresent(d.renderer);
 }
 
@@ -260,8 +261,10 @@ void drawIntoSurface(bool whole) {
         return;
     if (s != d.surface || s->w != d.surfaceW || s->h != d.surfaceH) {
         // A new surface (the window was resized): the overlay renderer drew into the old one.
-        if (d.overlay)
+        if (d.overlay) {
             SDL_DestroyRenderer(d.overlay);
+            sdl::overlayForget();
+        }
         d.overlay = nullptr;
         d.surface = s;
         d.surfaceW = s->w;
@@ -279,7 +282,7 @@ void drawIntoSurface(bool whole) {
     if (box.x != d.box.x || box.y != d.box.y)
         whole = true;
     d.box = box;
-    bool over = sdl::overlaysShown();
+    bool over = port::overlayShown();
     // What is drawn over the picture is drawn again over the whole of it.
     whole = whole || over || d.overlaid || !d.shownValid;
     Changes changes;
@@ -324,7 +327,7 @@ void drawIntoSurface(bool whole) {
     if (over && !d.overlay)
         d.overlay = SDL_CreateSoftwareRenderer(s);
     if (over && d.overlay) {
-        sdl::drawOverlays(d.overlay, box);
+        sdl::drawOverlay(d.overlay, box);
         SDL_RenderPresent(d.overlay);
     }
     d.overlaid = over;
@@ -382,16 +385,17 @@ void displayClose() {
         SDL_DestroyRenderer(d.overlay);
     d.prescaled = d.picture = nullptr;
     d.renderer = d.overlay = nullptr;
+    sdl::overlayForget();
     d.surface = nullptr;
     d.window = nullptr;
 }
 
-void displaySetMode(int mode) {
-    d.mode = mode >= 0 && mode < int(Mode::Count) ? Mode(mode) : Mode::Sharp43;
+void displaySetMode(port::PictureMode mode) {
+    d.mode = mode < Mode::Count ? mode : Mode::Sharp43;
 }
 
-int displayMode() {
-    return int(d.mode);
+port::PictureMode displayMode() {
+    return d.mode;
 }
 
 void displayPicture(const pc::VideoState& video) {
@@ -406,6 +410,7 @@ void displayRedraw() {
 
 void displayTexturesLost() {
     d.pictureFresh = d.prescaledValid = false;
+    sdl::overlayRefill();
     draw(true);
 }
 

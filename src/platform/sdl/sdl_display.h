@@ -1,5 +1,5 @@
 // sdl_display.h — the picture in the window: sharp 4:3, integer-only 4:3 or square pixels, with
-// the pause and the training display drawn over it.
+// the port's overlay (the pause, the training display, messages) composed over it.
 //
 // With an accelerated renderer the picture goes up as a texture and the renderer scales it. With
 // none (or SDL_RENDER_DRIVER=software) the window is drawn without a renderer: the picture is
@@ -12,15 +12,16 @@
 #include <cstdint>
 
 #include "platform/pc/machine.h"
+#include "platform/port/settings_model.h"
 
 namespace sdl {
 
 // After the window exists. False (with the reason on stderr) when it cannot be drawn into.
 bool displayOpen(SDL_Window* window);
 void displayClose();
-// 0 sharp 4:3, 1 integer-only 4:3, 2 square pixels; the next draw shows it.
-void displaySetMode(int mode);
-int displayMode();
+// The picture mode; the next draw shows it.
+void displaySetMode(port::PictureMode mode);
+port::PictureMode displayMode();
 // The picture the display shows now: drawn, no more of it than what changed, and shown.
 void displayPicture(const pc::VideoState& video);
 // The whole window drawn again: exposed, resized, the mode changed, something over it came or

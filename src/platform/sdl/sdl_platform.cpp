@@ -1,7 +1,7 @@
-// sdl_platform.cpp — the window backend: host events, the virtual clock paced to the wall clock,
-// and the picture handed to the display (sdl_display.cpp). F10 cycles sharp 4:3, integer-only 4:3
-// and square pixels; F11 and Alt+Enter toggle fullscreen. The game's clock paces everything:
-// vsync is never used, and a refresh whose picture did not change presents nothing.
+// sdl_platform.cpp — the window backend: host events (handed to the port, sdl_port.cpp), the
+// virtual clock paced to the wall clock, and the picture handed to the display (sdl_display.cpp).
+// The game's clock paces everything: vsync is never used, and a refresh whose picture did not
+// change presents nothing.
 #include <SDL.h>
 
 #include <csignal>
@@ -11,7 +11,7 @@
 #include "platform/pc/pacer.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_hooks.h"
+#include "platform/sdl/sdl_port.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -21,7 +21,6 @@ struct Window {
     uint64_t startCounter = 0;
     uint64_t counterHz = 1;
     uint64_t lastPump = 0;
-    bool enterSwallowed = false; // the Enter of Alt+Enter never reaches the game
     size_t replayNext = 0;
 };
 
@@ -36,31 +35,16 @@ uint64_t wallMicros() {
     uint64_t ticks = SDL_GetPerformanceCounter() - win.startCounter;
     return ticks / win.counterHz * 1000000 + ticks % win.counterHz * 1000000 / win.counterHz;
 }
-void toggleFullscreen() {
-    uint32_t flags = SDL_GetWindowFlags(win.window);
-    SDL_SetWindowFullscreen(
-        win.window, (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    sdl::noteWindowSettings(sdl::displayMode(), !(flags & SDL_WINDOW_FULLSCREEN_DESKTOP));
-}
-
-// A replay ignores the player's keys, but Esc still ends it.
-void replayKey(const SDL_KeyboardEvent& key) {
-    if (key.type == SDL_KEYDOWN && key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-        pc::hostQuit(pc::QuitWay::ReplayStopped);
-}
-
 void handleEvent(const SDL_Event& e) {
-    if (sdl::featureEvent(e))
+    if (sdl::portEvent(e))
         return;
     switch (e.type) {
     case SDL_QUIT:
         pc::hostQuit(pc::QuitWay::WindowClosed);
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !window::options().replaying) {
-            sdl::focusLost();
-        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                   e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             sdl::displayRedraw();
         }
         break;
@@ -68,40 +52,6 @@ void handleEvent(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
         sdl::displayTexturesLost();
         break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        SDL_Scancode s = e.key.keysym.scancode;
-        bool down = e.type == SDL_KEYDOWN;
-        if (s == SDL_SCANCODE_F10 || s == SDL_SCANCODE_F11) {
-            if (down && !e.key.repeat) {
-                if (s == SDL_SCANCODE_F10) {
-                    sdl::displaySetMode((sdl::displayMode() + 1) % 3);
-                    sdl::noteWindowSettings(sdl::displayMode(), SDL_GetWindowFlags(win.window) &
-                                                                    SDL_WINDOW_FULLSCREEN_DESKTOP);
-                } else
-                    toggleFullscreen();
-                sdl::displayRedraw();
-            }
-            break;
-        }
-        if (s == SDL_SCANCODE_RETURN && down && (e.key.keysym.mod & KMOD_ALT)) {
-            if (!e.key.repeat)
-                toggleFullscreen();
-            win.enterSwallowed = true;
-            break;
-        }
-        if (s == SDL_SCANCODE_RETURN && win.enterSwallowed) {
-            if (!down)
-                win.enterSwallowed = false;
-            break;
-        }
-        if (window::options().replaying) {
-            replayKey(e.key);
-        } else {
-            sdl::keyEvent(e.key);
-        }
-        break;
-    }
     default:
         break;
     }
@@ -111,7 +61,7 @@ void pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handleEvent(e);
-    sdl::featuresPoll();
+    sdl::portPoll();
     if (signalled)
         pc::hostQuit(pc::QuitWay::Signal);
     win.lastPump = wallMicros();
@@ -185,7 +135,7 @@ bool open() {
         SDL_Quit();
         return false;
     }
-    sdl::displaySetMode(sdl::featuresOpen(win.window));
+    sdl::portOpen(win.window);
     sdl::displayPicture(pc::video());
     sdl::audioOpen();
     return true;
@@ -195,7 +145,7 @@ void close() {
     if (!win.window)
         return;
     sdl::audioClose();
-    sdl::featuresClose();
+    sdl::portClose();
     sdl::displayClose();
     SDL_DestroyWindow(win.window);
     win.window = nullptr;

@@ -20,8 +20,4 @@ struct Options {
 
 Options& options();
 
-// Listens to the game's saves of the high-score table (traceHooks.scoreSaved): a save that
-// failed is told on standard error and, for a few seconds, in a line over the picture.
-void tellScoreSaved(bool ok, const char* reason);
-
 } // namespace window

@@ -12,9 +12,6 @@ void web_wake();
 // Shows a 320 x 200 RGBA picture that the machine presented at the given virtual time; blank
 // when it is all black (the page measures the time to the first real picture).
 void web_present(const uint8_t* rgba, double virtualMillis, bool blank);
-// F10 and F11: the page's picture mode and fullscreen.
-void web_cycleMode();
-void web_toggleFullscreen();
 // Starts (or resumes) Web Audio; browsers allow it after a key or a click.
 void web_audioStart();
 // Stops and restarts the sound while the page is hidden.
@@ -30,6 +27,15 @@ void keysClose();
 // The speaker through Web Audio (web_audio.cpp).
 void audioOpen();
 void audioClose();
+
+// The port's side in the page (web_port.cpp): its services, the settings in localStorage, and
+// the overlay handed to the canvas; the pads of the Gamepad API (web_pad.cpp), read at every
+// turn the page takes.
+void portOpen();
+void portClose();
+void composeOverlay();
+void padsPoll();
+void padsForget();
 
 // The session's input as a key script the headless runner replays (web_journal.cpp).
 void journalOpen();

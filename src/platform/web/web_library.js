@@ -1,6 +1,6 @@
 // web_library.js — the small pieces of the browser backend that only JavaScript can do: the wait
-// that hands the page back to the browser (and ends early when a key comes), the canvas, the
-// fullscreen switch and the Web Audio node that plays the speaker. The page's own script
+// that hands the page back to the browser (and ends early when a key comes), the canvas and
+// the Web Audio node that plays the speaker. The page's own script
 // (web/index.html) lays the canvas out; these functions only draw and report.
 mergeInto(LibraryManager.library, {
   // Sleeps for at most ms milliseconds under ASYNCIFY; web_wake ends the sleep early. The wake is
@@ -35,14 +35,6 @@ mergeInto(LibraryManager.library, {
     page.pictures++;
     if (!page.firstPictureMillis && !blank) page.firstPictureMillis = performance.now();
     page.draw();
-  },
-
-  web_cycleMode: function() {
-    if (Module.webPage) Module.webPage.cycleMode();
-  },
-
-  web_toggleFullscreen: function() {
-    if (Module.webPage) Module.webPage.toggleFullscreen();
   },
 
   // Browsers let sound start only after the player pressed a key or clicked: called from the key

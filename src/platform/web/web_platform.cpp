@@ -14,6 +14,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/pacer.h"
 #include "platform/pc/picture.h"
+#include "platform/port/port.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -41,14 +42,13 @@ void waitForInput(uint64_t timeoutMicros) {
     web_wait(int(timeoutMicros / 1000));
     page.lastYield = wallMicros();
     ++page.yields;
+    web::padsPoll(); // the Gamepad API has no events for buttons: read at every turn
+    port::poll();
 }
 
-// A hidden page gets a turn about once a second: the game would go on in jerks and its last tone
-// would hang on. It stops instead, clock and sound, and goes on where it stopped when the page is
-// shown again.
+// A hidden page pauses (port::hidden): the port's pause, clock and sound, with the dimmed picture.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    pc::pacerHold(e->hidden);
-    web_audioPause(e->hidden);
+    port::hidden(e->hidden);
     web_wake();
     return EM_FALSE;
 }
@@ -66,10 +66,11 @@ bool open() {
     web::journalOpen();
     web::keysOpen();
     web::audioOpen();
+    web::portOpen();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     EmscriptenVisibilityChangeEvent shown;
     if (emscripten_get_visibility_status(&shown) == EMSCRIPTEN_RESULT_SUCCESS && shown.hidden)
-        pc::pacerHold(true); // opened in a tab behind others: it starts when shown
+        port::hidden(true); // opened in a tab behind others: paused until shown
     present(pc::video(), 0);
     return true;
 }
@@ -79,6 +80,7 @@ void close() {
         return;
     page.open = false;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    web::portClose();
     web::audioClose();
     web::keysClose();
 }
@@ -105,6 +107,7 @@ void present(const pc::VideoState& video, uint64_t micros) {
         blank = blank && (page.rgb[3 * i] | page.rgb[3 * i + 1] | page.rgb[3 * i + 2]) == 0;
     }
     web_present(page.rgba, double(micros) / 1000.0, blank);
+    web::composeOverlay(); // the training display follows the frames
 }
 
 } // namespace backend

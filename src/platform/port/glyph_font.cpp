@@ -1,18 +1,21 @@
-// sdl_font.cpp — the window's 5 x 7 font. Each glyph is seven rows of five bits, the leftmost
+// glyph_font.cpp — the port's 5 x 7 font. Each glyph is seven rows of five bits, the leftmost
 // pixel in bit 4.
-#include "platform/sdl/sdl_font.h"
+#include "platform/port/glyph_font.h"
 
 #include <cstdint>
 #include <cstring>
+
+#include "platform/port/canvas.h"
 
 namespace {
 
 struct Glyph {
     char c;
-    uint8_t rows[sdl::GlyphHeight];
+    uint8_t rows[port::GlyphHeight];
 };
 
 const Glyph glyphs[] = {
+    {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}},
     {'(', {0x02, 0x04, 0x08, 0x08, 0x08, 0x04, 0x02}},
     {')', {0x08, 0x04, 0x02, 0x02, 0x02, 0x04, 0x08}},
     {'*', {0x00, 0x04, 0x15, 0x0E, 0x15, 0x04, 0x00}},
@@ -76,9 +79,9 @@ const Glyph* find(char c) {
 
 } // namespace
 
-namespace sdl {
+namespace port {
 
-void drawText(SDL_Renderer* renderer, int x, int y, int scale, const char* text) {
+void drawText(Canvas& canvas, int x, int y, int scale, const char* text, Colour colour) {
     for (int i = 0; text[i]; ++i) {
         const Glyph* g = find(text[i]);
         if (!g)
@@ -87,8 +90,8 @@ void drawText(SDL_Renderer* renderer, int x, int y, int scale, const char* text)
             for (int col = 0; col < GlyphWidth; ++col) {
                 if (!(g->rows[row] & (0x10 >> col)))
                     continue;
-                SDL_Rect r{x + (i * GlyphAdvance + col) * scale, y + row * scale, scale, scale};
-                SDL_RenderFillRect(renderer, &r);
+                fillBox(canvas, x + (i * GlyphAdvance + col) * scale, y + row * scale, scale, scale,
+                        colour);
             }
         }
     }
@@ -99,4 +102,4 @@ int textWidth(const char* text, int scale) {
     return n == 0 ? 0 : (n * GlyphAdvance - 1) * scale;
 }
 
-} // namespace sdl
+} // namespace port

@@ -1,4 +1,4 @@
-// sdl_settings.cpp — reading and writing shiftfight.ini.
+// settings_file.cpp — reading and writing shiftfight.ini.
 //
 // The file is read through the port's bounded, non-blocking read of regular files (anything else
 // under its name is refused, never waited on), and replaced whole: a temporary of a unique name
@@ -7,7 +7,7 @@
 // changed since it last read or wrote the file: each game keeps the other's changes. A malformed
 // file is kept as shiftfight.ini.bad, reported once on standard error and replaced by the
 // defaults.
-#include "platform/sdl/sdl_settings.h"
+#include "platform/port/settings_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,9 +31,9 @@ constexpr size_t MaxPath = 4096;
 constexpr int LockTries = 2000;
 
 struct Store {
-    sdl::Settings current;
-    sdl::Settings written; // what the file held when this game last read or wrote it
-    bool fileCurrent;      // the file held written then (false: no file yet, or a bad one)
+    port::Settings current;
+    port::Settings written; // what the file held when this game last read or wrote it
+    bool fileCurrent;       // the file held written then (false: no file yet, or a bad one)
     bool loaded;
     bool refused; // the file is not one to read or replace: the defaults, never saved
     bool writeFailed;
@@ -92,8 +92,8 @@ enum class FileState { Good, Missing, Malformed, Refused };
 
 // The file as it is now, in out (the defaults unless Good); problem says what is wrong with a
 // malformed or refused one.
-FileState readFile(const char* path, sdl::Settings& out, char* problem, size_t problemSize) {
-    out = sdl::defaultSettings();
+FileState readFile(const char* path, port::Settings& out, char* problem, size_t problemSize) {
+    out = port::defaultSettings();
     std::string text;
     host::ReadResult result = host::readRegularFile(path, port::MaxSettingsBytes, text);
     switch (result) {
@@ -113,7 +113,7 @@ FileState readFile(const char* path, sdl::Settings& out, char* problem, size_t p
         std::snprintf(problem, problemSize, "not a text file");
         return FileState::Malformed;
     }
-    if (!sdl::parseSettings(text.data(), text.size(), out, problem, problemSize))
+    if (!port::parseSettings(text.data(), text.size(), out, problem, problemSize))
         return FileState::Malformed;
     return FileState::Good;
 }
@@ -137,9 +137,9 @@ void setAside(const char* problem) {
                  moved ? "kept as shiftfight.ini.bad" : "it could not be kept");
 }
 
-bool writeFile(const char* path, const sdl::Settings& settings) {
+bool writeFile(const char* path, const port::Settings& settings) {
     char text[port::MaxSettingsBytes];
-    size_t length = sdl::formatSettings(settings, text, sizeof text);
+    size_t length = port::formatSettings(settings, text, sizeof text);
     return length > 0 && host::replaceFile(path, text, length);
 }
 
@@ -151,7 +151,7 @@ bool saveUnderLock() {
     int lock = takeLock(store.path);
     if (lock < 0)
         return false;
-    sdl::Settings theirs;
+    port::Settings theirs;
     char problem[160] = "";
     FileState state = readFile(store.path, theirs, problem, sizeof problem);
     bool ok = false;
@@ -160,8 +160,8 @@ bool saveUnderLock() {
     } else {
         if (state == FileState::Malformed)
             setAside(problem);
-        sdl::Settings merged = sdl::mergeSettings(store.written, store.current, theirs);
-        bool needed = state != FileState::Good || !sdl::sameSettings(merged, theirs);
+        port::Settings merged = port::mergeSettings(store.written, store.current, theirs);
+        bool needed = state != FileState::Good || !port::sameSettings(merged, theirs);
         ok = !needed || writeFile(store.path, merged);
         if (ok) {
             store.current = store.written = merged;
@@ -174,10 +174,23 @@ bool saveUnderLock() {
 
 } // namespace
 
-namespace sdl {
+namespace port {
 
-Settings& settings() {
+Settings& fileSettings() {
     return store.current;
+}
+
+const SettingsStore& settingsFile() {
+    static const SettingsStore file = {[] {
+                                           loadSettingsFile();
+                                           return store.current;
+                                       },
+                                       [](const Settings& settings) {
+                                           store.current = settings;
+                                           saveSettingsFile();
+                                           return store.current;
+                                       }};
+    return file;
 }
 
 void useSettingsFile(const char* path) {
@@ -186,7 +199,7 @@ void useSettingsFile(const char* path) {
     store.pathChosen = true;
 }
 
-void loadSettings() {
+void loadSettingsFile() {
     if (store.loaded)
         return;
     store.loaded = true;
@@ -210,10 +223,10 @@ void loadSettings() {
     }
     // Set aside and replaced by the defaults under the lock, where it is read again: another
     // game may have just put a good file in its place, which is then kept.
-    saveSettings();
+    saveSettingsFile();
 }
 
-void saveSettings() {
+void saveSettingsFile() {
     bool same = store.fileCurrent && sameSettings(store.current, store.written);
     if (store.refused || !choosePath() || same)
         return;
@@ -224,4 +237,4 @@ void saveSettings() {
     store.writeFailed = true;
 }
 
-} // namespace sdl
+} // namespace port

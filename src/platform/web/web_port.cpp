@@ -1,0 +1,179 @@
+// web_port.cpp — the page's side of the port (port/port.h): the services the port asks of the
+// page (fullscreen, the picture mode, the overlay over the canvas, a screenshot as a download,
+// notices in the status line) and the settings kept in the browser's localStorage, in the same
+// text as the desktops' shiftfight.ini. The page's own script (web/index.html) lays them out.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/port/overlay.h"
+#include "platform/port/pause.h"
+#include "platform/port/png_stored.h"
+#include "platform/port/port.h"
+#include "platform/port/settings_text.h"
+#include "platform/web/web_backend.h"
+
+namespace {
+
+// clang-format off
+// The page's methods, each only where the page has it (a page without one offers nothing).
+EM_JS(void, web_setFullscreen, (int on), {
+    var page = Module.webPage;
+    if (page && page.setFullscreen)
+        page.setFullscreen(on);
+});
+EM_JS(int, web_isFullscreen, (), { return document.fullscreenElement ? 1 : 0; });
+EM_JS(void, web_setPictureMode, (int mode), {
+    var page = Module.webPage;
+    if (page && page.setMode)
+        page.setMode(mode);
+});
+EM_JS(void, web_overlay, (const uint8_t* rgba, int width, int height, uint32_t serial), {
+    var page = Module.webPage;
+    if (!page || !page.overlay)
+        return;
+    page.overlay(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height,
+                 serial);
+});
+EM_JS(void, web_notice, (const char* text), {
+    var page = Module.webPage;
+    if (page && page.portNotice)
+        page.portNotice(UTF8ToString(text));
+    else
+        console.log(UTF8ToString(text));
+});
+EM_JS(int, web_download, (const uint8_t* bytes, int length, const char* name), {
+    var page = Module.webPage;
+    if (!page || !page.download)
+        return 0;
+    page.download(HEAPU8.slice(bytes, bytes + length), UTF8ToString(name));
+    return 1;
+});
+EM_JS(int, web_settingsRead, (char* out, int size), {
+    var text = null;
+    try {
+        text = window.localStorage.getItem('shiftfight.ini');
+    } catch (e) {
+        return -1;
+    }
+    if (text === null)
+        return -1;
+    if (lengthBytesUTF8(text) + 1 > size)
+        return -2;
+    stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text);
+});
+EM_JS(void, web_settingsWrite, (const char* text), {
+    try {
+        window.localStorage.setItem('shiftfight.ini', UTF8ToString(text));
+    } catch (e) {
+        console.warn('shiftfight: the settings cannot be kept in this browser');
+    }
+});
+// clang-format on
+
+void redraw() {
+    web::composeOverlay();
+}
+
+void setFullscreen(bool on) {
+    web_setFullscreen(on ? 1 : 0);
+}
+
+void setPictureMode(port::PictureMode mode) {
+    web_setPictureMode(int(mode));
+}
+
+bool isFullscreen() {
+    return web_isFullscreen() != 0;
+}
+
+bool keepScreenshot(const std::vector<uint8_t>& small, const std::vector<uint8_t>&, char* what,
+                    size_t size) {
+    // One download, the exact picture: a page that starts two at once is asked whether it may.
+    static int shots = 0;
+    char name[48];
+    std::snprintf(name, sizeof name, "shiftfight-%d.png", ++shots);
+    if (!web_download(small.data(), int(small.size()), name)) {
+        std::snprintf(what, size, "no screenshot: the page offers no download");
+        return false;
+    }
+    std::snprintf(what, size, "screenshot %s", name);
+    return true;
+}
+
+uint64_t wallMillis() {
+    return uint64_t(emscripten_get_now());
+}
+
+port::Settings loadSettings() {
+    static char text[port::MaxSettingsBytes];
+    port::Settings s = port::defaultSettings();
+    int n = web_settingsRead(text, int(sizeof text));
+    char problem[160];
+    if (n >= 0 && !port::parseSettings(text, size_t(n), s, problem, sizeof problem))
+        std::fprintf(stderr, "shiftfight: the kept settings: %s; the defaults are used\n", problem);
+    return s;
+}
+
+port::Settings saveSettings(const port::Settings& s) {
+    static char text[port::MaxSettingsBytes];
+    if (port::formatSettings(s, text, sizeof text) > 0)
+        web_settingsWrite(text);
+    return s;
+}
+
+} // namespace
+
+namespace web {
+
+void portOpen() {
+    port::Backend b{};
+    b.setFullscreen = setFullscreen;
+    b.fullscreen = isFullscreen;
+    b.setPictureMode = setPictureMode;
+    b.redraw = redraw;
+    b.audioPause = web_audioPause;
+    b.notice = web_notice;
+    b.keepScreenshot = keepScreenshot;
+    b.encodePng = port::encodeStoredPng;
+    b.wallMillis = wallMillis;
+    b.escLeavesFullscreen = true; // a browser's rule: Esc leaves fullscreen, whatever the page
+    port::open(b, {loadSettings, saveSettings});
+}
+
+void portClose() {
+    port::close();
+    padsForget();
+}
+
+void composeOverlay() {
+    uint32_t serial = 0;
+    const uint8_t* rgba = port::overlayPixels(serial);
+    web_overlay(rgba, port::OverlayWidth, port::OverlayHeight, serial);
+}
+
+} // namespace web
+
+// The page's own controls (its buttons) ask the port as a key would.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_portCycleMode() {
+    port::key({0, "F10", true, false, 0});
+    port::key({0, "F10", false, false, 0});
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_portToggleFullscreen() {
+    port::key({0, "F11", true, false, 0});
+    port::key({0, "F11", false, false, 0});
+}
+
+// The browser left fullscreen (on its own Esc, or the page's button): the port is told.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_portFullscreenChanged(int on) {
+    if (!on)
+        port::fullscreenLeft();
+}
+
+// Whether the game is paused, for the page's figures and the browser test.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_paused() {
+    return port::paused() ? 1 : 0;
+}
