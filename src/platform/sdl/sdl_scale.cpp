@@ -52,7 +52,13 @@ void planSharp(sdl::ScaleAxis& axis, int source, int size) {
         }
         axis.first[i] = uint16_t(a / factor);
         axis.second[i] = uint16_t(b / factor);
-        axis.weight[i] = axis.first[i] == axis.second[i] ? 0 : uint8_t(w);
+        // A row or column that takes nothing of its second source is its first one alone: said
+        // so, the scaler sees it repeat the one before and draws it once.
+        if (axis.first[i] == axis.second[i] || w == 0) {
+            axis.second[i] = axis.first[i];
+            w = 0;
+        }
+        axis.weight[i] = uint8_t(w);
     }
 }
 
