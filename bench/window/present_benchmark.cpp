@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/sdl_scale.h"
+#include "platform/port/picture_scale.h"
 
 namespace {
 
@@ -31,16 +31,16 @@ std::vector<uint32_t> testPicture() {
 }
 
 void ScalePicture(benchmark::State& state) {
-    auto filter = sdl::ScaleFilter(state.range(0));
+    auto filter = port::ScaleFilter(state.range(0));
     int w = int(state.range(1)), h = int(state.range(2));
-    auto plan = std::make_unique<sdl::ScalePlan>();
-    sdl::planScale(*plan, filter, w, h);
+    auto plan = std::make_unique<port::ScalePlan>();
+    port::planScale(*plan, filter, w, h);
     std::vector<uint32_t> picture = testPicture(), out(size_t(w) * size_t(h));
     for (auto _ : state) {
-        sdl::scaleRows(*plan, picture.data(), reinterpret_cast<uint8_t*>(out.data()), w * 4, 0, h);
+        port::scaleRows(*plan, picture.data(), reinterpret_cast<uint8_t*>(out.data()), w * 4, 0, h);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetLabel(filter == sdl::ScaleFilter::Nearest ? "nearest" : "sharp");
+    state.SetLabel(filter == port::ScaleFilter::Nearest ? "nearest" : "sharp");
 }
 // The 960 x 720 window and a 1920 x 1080 screen: sharp 4:3, integer-only, square pixels.
 BENCHMARK(ScalePicture)

@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/sdl_scale.h"
+#include "platform/port/picture_scale.h"
 
 namespace {
 
 struct Case {
-    sdl::ScaleFilter filter;
+    port::ScaleFilter filter;
     int width, height;
 };
 
@@ -40,7 +40,7 @@ std::vector<uint32_t> throughRenderer(const Case& c, const std::vector<uint32_t>
     if (!r)
         return out;
     SDL_Texture* texture = nullptr;
-    if (c.filter == sdl::ScaleFilter::Nearest) {
+    if (c.filter == port::ScaleFilter::Nearest) {
         texture =
             SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
@@ -75,27 +75,27 @@ std::vector<uint32_t> throughRenderer(const Case& c, const std::vector<uint32_t>
 
 TEST(WindowScale, GivesTheRenderersPixels) {
     const Case cases[] = {
-        {sdl::ScaleFilter::Nearest, 320, 240},  {sdl::ScaleFilter::Nearest, 960, 720},
-        {sdl::ScaleFilter::Nearest, 1280, 960}, {sdl::ScaleFilter::Nearest, 1600, 1200},
-        {sdl::ScaleFilter::Sharp, 960, 720},    {sdl::ScaleFilter::Sharp, 800, 600},
-        {sdl::ScaleFilter::Sharp, 1440, 1080},  {sdl::ScaleFilter::Sharp, 320, 240},
-        {sdl::ScaleFilter::Sharp, 333, 249},    {sdl::ScaleFilter::Sharp, 1001, 751},
-        {sdl::ScaleFilter::Sharp, 1280, 800},   {sdl::ScaleFilter::Sharp, 960, 600},
-        {sdl::ScaleFilter::Sharp, 1728, 1080},  {sdl::ScaleFilter::Sharp, 321, 201},
-        {sdl::ScaleFilter::Sharp, 2560, 1920},
+        {port::ScaleFilter::Nearest, 320, 240},  {port::ScaleFilter::Nearest, 960, 720},
+        {port::ScaleFilter::Nearest, 1280, 960}, {port::ScaleFilter::Nearest, 1600, 1200},
+        {port::ScaleFilter::Sharp, 960, 720},    {port::ScaleFilter::Sharp, 800, 600},
+        {port::ScaleFilter::Sharp, 1440, 1080},  {port::ScaleFilter::Sharp, 320, 240},
+        {port::ScaleFilter::Sharp, 333, 249},    {port::ScaleFilter::Sharp, 1001, 751},
+        {port::ScaleFilter::Sharp, 1280, 800},   {port::ScaleFilter::Sharp, 960, 600},
+        {port::ScaleFilter::Sharp, 1728, 1080},  {port::ScaleFilter::Sharp, 321, 201},
+        {port::ScaleFilter::Sharp, 2560, 1920},
     };
     const std::vector<uint32_t> picture = patterned();
-    auto plan = std::make_unique<sdl::ScalePlan>();
+    auto plan = std::make_unique<port::ScalePlan>();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << (c.filter == sdl::ScaleFilter::Nearest ? "nearest " : "sharp ") << c.width
+                     << (c.filter == port::ScaleFilter::Nearest ? "nearest " : "sharp ") << c.width
                      << "x" << c.height);
         std::vector<uint32_t> expected = throughRenderer(c, picture);
         ASSERT_FALSE(expected.empty()) << SDL_GetError();
-        sdl::planScale(*plan, c.filter, c.width, c.height);
+        port::planScale(*plan, c.filter, c.width, c.height);
         std::vector<uint32_t> ours(size_t(c.width) * size_t(c.height));
-        sdl::scaleRows(*plan, picture.data(), reinterpret_cast<uint8_t*>(ours.data()), c.width * 4,
-                       0, c.height);
+        port::scaleRows(*plan, picture.data(), reinterpret_cast<uint8_t*>(ours.data()), c.width * 4,
+                        0, c.height);
         int worst = 0, differing = 0;
         for (size_t i = 0; i < ours.size(); ++i) {
             if ((ours[i] & 0xFFFFFF) == (expected[i] & 0xFFFFFF))
@@ -122,35 +122,35 @@ TEST(WindowScale, OnlyTheAreaAChangeReachesDiffers) {
             after[size_t(row) * 320 + size_t(x)] ^= 0x00A05030u;
     }
     after[120 * 320 + 319] ^= 0x00010101u; // a change at the right edge
-    auto plan = std::make_unique<sdl::ScalePlan>();
-    const Case boxes[] = {{sdl::ScaleFilter::Nearest, 1280, 960},
-                          {sdl::ScaleFilter::Sharp, 1000, 750},
-                          {sdl::ScaleFilter::Sharp, 1440, 1080}};
+    auto plan = std::make_unique<port::ScalePlan>();
+    const Case boxes[] = {{port::ScaleFilter::Nearest, 1280, 960},
+                          {port::ScaleFilter::Sharp, 1000, 750},
+                          {port::ScaleFilter::Sharp, 1440, 1080}};
     for (const Case& c : boxes) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         const int w = c.width, h = c.height;
-        sdl::planScale(*plan, c.filter, w, h);
+        port::planScale(*plan, c.filter, w, h);
         std::vector<uint32_t> whole(size_t(w) * size_t(h)), partial(whole.size());
         auto* wholeBytes = reinterpret_cast<uint8_t*>(whole.data());
         auto* partialBytes = reinterpret_cast<uint8_t*>(partial.data());
-        sdl::scaleRows(*plan, after.data(), wholeBytes, w * 4, 0, h);
-        sdl::scaleRows(*plan, before.data(), partialBytes, w * 4, 0, h);
+        port::scaleRows(*plan, after.data(), wholeBytes, w * 4, 0, h);
+        port::scaleRows(*plan, before.data(), partialBytes, w * 4, 0, h);
         int left = 0, right = 0, edgeLeft = 0, edgeRight = 0;
-        sdl::columnsShowing(*plan, 40, 89, left, right);
-        sdl::columnsShowing(*plan, 319, 319, edgeLeft, edgeRight);
+        port::columnsShowing(*plan, 40, 89, left, right);
+        port::columnsShowing(*plan, 319, 319, edgeLeft, edgeRight);
         EXPECT_LT(right - left, w / 4);
         EXPECT_EQ(edgeRight, w);
         // Runs of touched rows, drawn a run at a time as the window draws them.
         int touched = 0;
         for (int y = 0; y < h;) {
             int end = y;
-            while (end < h && sdl::rowTouched(*plan, changed, end))
+            while (end < h && port::rowTouched(*plan, changed, end))
                 ++end;
             touched += end - y;
-            sdl::scaleArea(*plan, after.data(), partialBytes, w * 4,
-                           sdl::ScaleArea{left, y, right, end});
-            sdl::scaleArea(*plan, after.data(), partialBytes, w * 4,
-                           sdl::ScaleArea{edgeLeft, y, edgeRight, end});
+            port::scaleArea(*plan, after.data(), partialBytes, w * 4,
+                            port::ScaleArea{left, y, right, end});
+            port::scaleArea(*plan, after.data(), partialBytes, w * 4,
+                            port::ScaleArea{edgeLeft, y, edgeRight, end});
             y = end + 1;
         }
         EXPECT_LT(touched, h / 10);

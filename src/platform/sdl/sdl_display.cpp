@@ -20,9 +20,9 @@
 #include "platform/pc/picture.h"
 #include "platform/platform.h"
 #include "platform/port/overlay.h"
+#include "platform/port/picture_scale.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_render_choice.h"
-#include "platform/sdl/sdl_scale.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ struct Display {
     SDL_Rect box;
     bool overlaid;   // something was drawn over the last picture
     bool shownValid; // the surface shows shown in box
-    sdl::ScalePlan plan;
-    uint32_t row[sdl::MaxScaled]; // one output row, for a surface of another pixel format
+    port::ScalePlan plan;
+    uint32_t row[port::MaxScaled]; // one output row, for a surface of another pixel format
     // What the blown-up texture or the surface shows now.
     uint32_t shown[platform::ScreenBytes];
 };
@@ -179,13 +179,13 @@ void drawWithRenderer() {
 // The box the picture fills, no larger than a scale plan takes.
 SDL_Rect surfaceBox(int w, int h) {
     SDL_Rect box = targetRect(w, h);
-    if (box.w > sdl::MaxScaled) {
-        box.h = int(int64_t(box.h) * sdl::MaxScaled / box.w);
-        box.w = sdl::MaxScaled;
+    if (box.w > port::MaxScaled) {
+        box.h = int(int64_t(box.h) * port::MaxScaled / box.w);
+        box.w = port::MaxScaled;
     }
-    if (box.h > sdl::MaxScaled) {
-        box.w = int(int64_t(box.w) * sdl::MaxScaled / box.h);
-        box.h = sdl::MaxScaled;
+    if (box.h > port::MaxScaled) {
+        box.w = int(int64_t(box.w) * port::MaxScaled / box.h);
+        box.h = port::MaxScaled;
     }
     box.x = (w - box.w) / 2;
     box.y = (h - box.h) / 2;
@@ -205,18 +205,18 @@ void clearAround(SDL_Surface* s, const SDL_Rect& box) {
 }
 
 // An area of the box drawn into the surface.
-void drawArea(SDL_Surface* s, const sdl::ScaleArea& area) {
+void drawArea(SDL_Surface* s, const port::ScaleArea& area) {
     auto* corner =
         static_cast<uint8_t*>(s->pixels) + d.box.y * s->pitch + d.box.x * s->format->BytesPerPixel;
     uint32_t format = s->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        sdl::scaleArea(d.plan, d.pixels, corner, s->pitch, area);
+        port::scaleArea(d.plan, d.pixels, corner, s->pitch, area);
         return;
     }
     auto* row = reinterpret_cast<uint8_t*>(d.row);
     int bpp = s->format->BytesPerPixel, w = area.right - area.left;
     for (int y = area.top; y < area.bottom; ++y) {
-        sdl::scaleArea(d.plan, d.pixels, row, 0, sdl::ScaleArea{area.left, y, area.right, y + 1});
+        port::scaleArea(d.plan, d.pixels, row, 0, port::ScaleArea{area.left, y, area.right, y + 1});
         SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, row + area.left * 4, w * 4, format,
                           corner + y * s->pitch + area.left * bpp, s->pitch);
     }
@@ -272,10 +272,10 @@ void drawIntoSurface(bool whole) {
         whole = true;
     }
     SDL_Rect box = surfaceBox(s->w, s->h);
-    sdl::ScaleFilter filter =
-        d.mode == Mode::Integer43 ? sdl::ScaleFilter::Nearest : sdl::ScaleFilter::Sharp;
+    port::ScaleFilter filter =
+        d.mode == Mode::Integer43 ? port::ScaleFilter::Nearest : port::ScaleFilter::Sharp;
     if (!d.planned || filter != d.plan.filter || box.w != d.box.w || box.h != d.box.h) {
-        sdl::planScale(d.plan, filter, box.w, box.h);
+        port::planScale(d.plan, filter, box.w, box.h);
         d.planned = true;
         whole = true;
     }
@@ -295,20 +295,20 @@ void drawIntoSurface(bool whole) {
     // Runs of output rows that show a changed picture row, each as wide as their changes.
     SDL_Rect bands[MaxBands];
     int count = 0;
-    const sdl::ScaleAxis& rows = d.plan.rows;
+    const port::ScaleAxis& rows = d.plan.rows;
     for (int y = 0; y < box.h;) {
-        if (!sdl::rowTouched(d.plan, changes.row, y)) {
+        if (!port::rowTouched(d.plan, changes.row, y)) {
             ++y;
             continue;
         }
         int end = y, first = Width, last = -1;
-        while (end < box.h && sdl::rowTouched(d.plan, changes.row, end)) {
+        while (end < box.h && port::rowTouched(d.plan, changes.row, end)) {
             takeColumns(changes, rows.first[end], first, last);
             takeColumns(changes, rows.second[end], first, last);
             ++end;
         }
-        sdl::ScaleArea area{0, y, 0, end};
-        sdl::columnsShowing(d.plan, first, last, area.left, area.right);
+        port::ScaleArea area{0, y, 0, end};
+        port::columnsShowing(d.plan, first, last, area.left, area.right);
         drawArea(s, area);
         SDL_Rect band{box.x + area.left, box.y + y, area.right - area.left, end - y};
         if (count < MaxBands) {

@@ -1,4 +1,4 @@
-// sdl_scale.cpp — the picture scaled on the CPU, pixel for pixel as SDL's software renderer
+// picture_scale.cpp — the picture scaled on the CPU, pixel for pixel as SDL's software renderer
 // scaled it when the window drew through it.
 //
 // Nearest follows SDL's scaling blit: a 16.16 step of source over output size, sampling at the
@@ -8,7 +8,7 @@
 // one truncation at the end. Output pixels that fall before the first or after the last source
 // pixel take that pixel. Two blown-up pixels of the same block are one picture pixel, so a mix
 // of them is that pixel, which is what makes most output pixels a plain copy.
-#include "platform/sdl/sdl_scale.h"
+#include "platform/port/picture_scale.h"
 
 #include <cstddef>
 #include <cstring>
@@ -18,7 +18,7 @@ namespace {
 constexpr int PictureWidth = 320;
 constexpr int PictureHeight = 200;
 
-void planNearest(sdl::ScaleAxis& axis, int source, int size) {
+void planNearest(port::ScaleAxis& axis, int source, int size) {
     uint32_t step = (uint32_t(source) << 16) / uint32_t(size);
     uint32_t at = step / 2;
     for (int i = 0; i < size; ++i, at += step) {
@@ -31,7 +31,7 @@ void planNearest(sdl::ScaleAxis& axis, int source, int size) {
 }
 
 // The picture blown up factor times (the least that is at least size), then shrunk to size.
-void planSharp(sdl::ScaleAxis& axis, int source, int size) {
+void planSharp(port::ScaleAxis& axis, int source, int size) {
     int factor = (size + source - 1) / source;
     int blown = source * factor;
     int64_t step = int64_t((uint32_t(blown) << 16) / uint32_t(size));
@@ -86,11 +86,11 @@ uint32_t mixFour(uint32_t topLeft, uint32_t bottomLeft, uint32_t topRight, uint3
 // down / 128: first every column as the one picture column it starts at, then the few that mix
 // two put right. Where a column takes one picture column the two rows' mix rounded down is
 // exact, so it is worked out once a picture column.
-void scaleRow(const sdl::ScalePlan& plan, const uint32_t* top, const uint32_t* bottom,
+void scaleRow(const port::ScalePlan& plan, const uint32_t* top, const uint32_t* bottom,
               uint32_t down, int left, int right, uint32_t* out) {
     uint32_t between[PictureWidth];
     const uint32_t* source = top;
-    const sdl::ScaleAxis& columns = plan.columns;
+    const port::ScaleAxis& columns = plan.columns;
     if (down != 0) {
         int from = columns.first[left], to = columns.second[right - 1];
         for (int x = from; x <= to; ++x)
@@ -115,7 +115,7 @@ void scaleRow(const sdl::ScalePlan& plan, const uint32_t* top, const uint32_t* b
 
 } // namespace
 
-namespace sdl {
+namespace port {
 
 void planScale(ScalePlan& plan, ScaleFilter filter, int width, int height) {
     plan.filter = filter;
@@ -168,4 +168,4 @@ void columnsShowing(const ScalePlan& plan, int first, int last, int& left, int& 
         --right;
 }
 
-} // namespace sdl
+} // namespace port

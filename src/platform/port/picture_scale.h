@@ -1,4 +1,4 @@
-// sdl_scale.h — the 320 x 200 picture scaled on the CPU straight to the size the window shows
+// picture_scale.h — the 320 x 200 picture scaled on the CPU straight to the size the window shows
 // it at, for a window drawn without a renderer of its own.
 //
 // Two filters, each giving the very pixels SDL's software renderer gave for the same picture:
@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace sdl {
+namespace port {
 
 // The widest or tallest box a plan takes; a larger window shows the picture in a box this size.
 constexpr int MaxScaled = 8192;
@@ -56,4 +56,4 @@ inline bool rowTouched(const ScalePlan& plan, const bool* changed, int y) {
 // The output columns [left, right) that show any of picture columns first .. last.
 void columnsShowing(const ScalePlan& plan, int first, int last, int& left, int& right);
 
-} // namespace sdl
+} // namespace port
