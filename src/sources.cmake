@@ -24,3 +24,15 @@ file(GLOB SHIFTFIGHT_CORE_SOURCES CONFIGURE_DEPENDS
   ${SF_SRC}/platform/pc/*.cpp ${SF_SRC}/platform/host/*.cpp ${SF_SRC}/platform/port/*.cpp)
 list(REMOVE_ITEM SHIFTFIGHT_CORE_SOURCES ${SHIFTFIGHT_SCENE_FORMAT_SOURCES}
   ${SHIFTFIGHT_PLAYER_SOURCES})
+
+# The host services are written once per system: NAME.cpp on POSIX (and the page), NAME_win32.cpp
+# on Windows. Each build keeps its own.
+set(SHIFTFIGHT_HOST_POSIX_SOURCES ${SF_SRC}/platform/host/host_file.cpp
+  ${SF_SRC}/platform/host/host_folders.cpp ${SF_SRC}/platform/host/file_io.cpp
+  ${SF_SRC}/platform/host/launch.cpp)
+file(GLOB SHIFTFIGHT_HOST_WIN32_SOURCES CONFIGURE_DEPENDS ${SF_SRC}/platform/host/*_win32.cpp)
+if(WIN32)
+  list(REMOVE_ITEM SHIFTFIGHT_CORE_SOURCES ${SHIFTFIGHT_HOST_POSIX_SOURCES})
+else()
+  list(REMOVE_ITEM SHIFTFIGHT_CORE_SOURCES ${SHIFTFIGHT_HOST_WIN32_SOURCES})
+endif()

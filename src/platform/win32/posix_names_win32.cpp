@@ -1,0 +1,222 @@
+// posix_names_win32.cpp — the POSIX calls of posix_names.h in terms of the Win32 API, for the
+// runner, the tools and the tests on Windows.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdlib.h>
+
+namespace {
+
+HANDLE handleOf(int fd) {
+    intptr_t h = _get_osfhandle(fd);
+    return h == -1 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(h);
+}
+
+// Fills the six X's before the suffix with letters of a counter and the process and tick, and
+// calls tryName until it takes one; returns its result, or -1 with errno EEXIST.
+template <typename Try> int uniqueName(char* name, int suffixLength, Try tryName) {
+    size_t length = std::strlen(name);
+    if (suffixLength < 0 || length < size_t(suffixLength) + 6) {
+        errno = EINVAL;
+        return -1;
+    }
+    char* x = name + length - size_t(suffixLength) - 6;
+    if (std::strncmp(x, "XXXXXX", 6) != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned long counter = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        unsigned long long v = (unsigned long long)GetCurrentProcessId() * 7919u +
+                               GetTickCount64() * 131u + ++counter * 104729u;
+        for (int i = 0; i < 6; ++i) {
+            x[i] = letters[v % 36];
+            v /= 36;
+        }
+        int result = tryName(name);
+        if (result >= 0 || errno != EEXIST)
+            return result;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Every file and the standard streams in binary mode, before main: the bytes a program writes
+// are the bytes it writes on POSIX (no carriage returns put in, no end at a 0x1A byte read).
+struct BinaryFiles {
+    BinaryFiles() {
+        *__p__fmode() = _O_BINARY;
+        for (int fd = 0; fd <= 2; ++fd)
+            _setmode(fd, _O_BINARY);
+    }
+} const binaryFiles;
+
+} // namespace
+
+extern "C" {
+
+int fsync(int fd) {
+    HANDLE h = handleOf(fd);
+    if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h)) {
+        errno = EBADF;
+        return -1;
+    }
+    return 0;
+}
+
+int fdatasync(int fd) {
+    return fsync(fd);
+}
+
+int flock(int fd, int operation) {
+    HANDLE h = handleOf(fd);
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return -1;
+    }
+    OVERLAPPED whole = {};
+    if (operation & 8) { // LOCK_UN
+        return UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &whole) ? 0 : -1;
+    }
+    DWORD flags = (operation & 2 ? LOCKFILE_EXCLUSIVE_LOCK : 0) |
+                  (operation & 4 ? LOCKFILE_FAIL_IMMEDIATELY : 0);
+    if (LockFileEx(h, flags, 0, MAXDWORD, MAXDWORD, &whole))
+        return 0;
+    errno = GetLastError() == ERROR_LOCK_VIOLATION ? EWOULDBLOCK : EIO;
+    return -1;
+}
+
+ssize_t pread(int fd, void* to, size_t n, long long position) {
+    HANDLE h = handleOf(fd);
+    OVERLAPPED at = {};
+    at.Offset = DWORD(position);
+    at.OffsetHigh = DWORD(position >> 32);
+    DWORD got = 0;
+    if (h == INVALID_HANDLE_VALUE || n > MAXDWORD) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (!ReadFile(h, to, DWORD(n), &got, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        errno = EIO;
+        return -1;
+    }
+    return ssize_t(got);
+}
+
+ssize_t pwrite(int fd, const void* from, size_t n, long long position) {
+    HANDLE h = handleOf(fd);
+    OVERLAPPED at = {};
+    at.Offset = DWORD(position);
+    at.OffsetHigh = DWORD(position >> 32);
+    DWORD put = 0;
+    if (h == INVALID_HANDLE_VALUE || n > MAXDWORD) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (!WriteFile(h, from, DWORD(n), &put, &at)) {
+        errno = GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
+        return -1;
+    }
+    return ssize_t(put);
+}
+
+char* realpath(const char* path, char* resolved) {
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    DWORD n = GetFullPathNameA(path, PATH_MAX, resolved, nullptr);
+    if (n == 0 || n >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
+    for (char* c = resolved; *c; ++c) {
+        if (*c == '\\')
+            *c = '/';
+    }
+    return resolved;
+}
+
+int kill(int pid, int signal) {
+    if (signal != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process) {
+        errno = GetLastError() == ERROR_INVALID_PARAMETER ? ESRCH : EPERM;
+        return -1;
+    }
+    DWORD code = 0;
+    bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    if (!running) {
+        errno = ESRCH;
+        return -1;
+    }
+    return 0;
+}
+
+int mkstemps(char* name, int suffixLength) {
+    return uniqueName(name, suffixLength, [](const char* candidate) {
+        return _open(candidate, _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                     _S_IREAD | _S_IWRITE);
+    });
+}
+
+char* mkdtemp(char* name) {
+    int made = uniqueName(name, 0, [](const char* candidate) {
+        if (CreateDirectoryA(candidate, nullptr))
+            return 0;
+        errno = GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : EIO;
+        return -1;
+    });
+    return made == 0 ? name : nullptr;
+}
+
+int lstat(const char* path, struct stat* st) {
+    return stat(path, st);
+}
+
+int link(const char* from, const char* to) {
+    if (CreateHardLinkA(to, from, nullptr))
+        return 0;
+    DWORD error = GetLastError();
+    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST
+            : error == ERROR_FILE_NOT_FOUND                             ? ENOENT
+                                                                        : EIO;
+    return -1;
+}
+
+ssize_t readlink(const char* path, char* to, size_t size) {
+    if (std::strcmp(path, "/proc/self/exe") != 0 || size == 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    DWORD n = GetModuleFileNameA(nullptr, to, DWORD(size));
+    if (n == 0 || n >= size) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    for (DWORD i = 0; i < n; ++i) {
+        if (to[i] == '\\')
+            to[i] = '/';
+    }
+    return ssize_t(n); // like readlink, not ended by a zero
+}
+
+int fchmod(int, int) {
+    return 0; // Windows files have no mode bits beyond read-only, which a new file is not
+}
+
+} // extern "C"
