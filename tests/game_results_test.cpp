@@ -388,7 +388,7 @@ int descriptorsOn(const struct stat& st) {
     int count = 0;
     for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
         struct stat open;
-        if (::stat(fd.path().c_str(), &open) == 0 && open.st_dev == st.st_dev &&
+        if (::stat(fd.path().string().c_str(), &open) == 0 && open.st_dev == st.st_dev &&
             open.st_ino == st.st_ino)
             ++count;
     }

@@ -192,7 +192,7 @@ bool modifiedTime(const char* path, struct timespec& when) {
     // 100-nanosecond steps since 1601.
     uint64_t steps =
         (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-    when.tv_sec = time_t(steps / 10000000u);
+    when.tv_sec = time_t(steps / 10000000u) - time_t(11644473600); // since 1970
     when.tv_nsec = long(steps % 10000000u) * 100;
     return true;
 }

@@ -37,7 +37,8 @@
 extern "C" {
 #endif
 
-// The whole file, or its data, reaches the disk (FlushFileBuffers).
+// The whole file, or its data, reaches the disk (FlushFileBuffers; a descriptor opened to read
+// too). rename replaces a file under the new name, as on POSIX (MoveFileEx).
 int fsync(int fd);
 int fdatasync(int fd);
 // An advisory lock on the whole file (LockFileEx); released when the descriptor is closed.

@@ -65,11 +65,43 @@ extern "C" {
 
 int fsync(int fd) {
     HANDLE h = handleOf(fd);
-    if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h)) {
+    if (h == INVALID_HANDLE_VALUE) {
         errno = EBADF;
         return -1;
     }
+    if (FlushFileBuffers(h))
+        return 0;
+    // Windows flushes through a handle that may write: a file opened to read is opened again so.
+    wchar_t path[MAX_PATH * 4];
+    DWORD n = GetFinalPathNameByHandleW(h, path, MAX_PATH * 4, FILE_NAME_NORMALIZED);
+    if (GetLastError() != ERROR_ACCESS_DENIED && n == 0) {
+        errno = EIO;
+        return -1;
+    }
+    HANDLE writer = n > 0 && n < MAX_PATH * 4
+                        ? CreateFileW(path, GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                        : INVALID_HANDLE_VALUE;
+    bool ok = writer != INVALID_HANDLE_VALUE && FlushFileBuffers(writer);
+    if (writer != INVALID_HANDLE_VALUE)
+        CloseHandle(writer);
+    if (!ok) {
+        errno = EIO;
+        return -1;
+    }
     return 0;
+}
+
+// As on POSIX, a rename takes the place of a file already under the new name.
+int rename(const char* from, const char* to) {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    DWORD error = GetLastError();
+    errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
+            : error == ERROR_ACCESS_DENIED                                 ? EACCES
+                                                                           : EIO;
+    return -1;
 }
 
 int fdatasync(int fd) {

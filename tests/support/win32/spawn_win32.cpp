@@ -200,3 +200,29 @@ int shiftfightTestAccess(const char* path, int mode) {
         return exists(programFile(p)) ? 0 : -1;
     return _access(path, mode & 6);
 }
+
+int symlink(const char* /*target*/, const char* /*path*/) {
+    errno = ENOSYS;
+    return -1;
+}
+
+int utimensat(int dirfd, const char* path, const struct timespec times[2], int /*flags*/) {
+    if (dirfd != AT_FDCWD) {
+        errno = EINVAL;
+        return -1;
+    }
+    HANDLE h = CreateFileW(wide(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = ENOENT;
+        return -1;
+    }
+    // 100-nanosecond steps since 1601.
+    uint64_t steps = (uint64_t(times[1].tv_sec) + 11644473600ull) * 10000000ull +
+                     uint64_t(times[1].tv_nsec) / 100;
+    FILETIME written = {DWORD(steps), DWORD(steps >> 32)};
+    bool ok = SetFileTime(h, nullptr, nullptr, &written);
+    CloseHandle(h);
+    return ok ? 0 : -1;
+}
