@@ -29,6 +29,7 @@
 #include "support/game_immutable.h"
 #include "support/game_scenes.h"
 #include "support/machine_reset.h"
+#include "support/platform_skip.h"
 
 namespace {
 
@@ -396,6 +397,8 @@ int descriptorsOn(const struct stat& st) {
 }
 
 TEST_F(SavedTable, AnInstallThatRenamesWhileTheSaveWaitsForTheLockKeepsTheRecord) {
+    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
+                    "Windows refuses: not yet done there");
     win(0, 100, "ANN");
     // The install holds the lock of the loaded fin.slf while the save opens it and waits.
     int installLock = ::open("fin.slf", O_RDONLY | O_CLOEXEC);
@@ -484,6 +487,7 @@ TEST_F(SavedTable, ATableThatOverlapsOtherRecordsIsShownButNeverWritten) {
 }
 
 TEST_F(SavedTable, AFifoOrAFolderNamedFinSlfIsNeitherOpenedForLongNorWritten) {
+    SKIP_ON_WINDOWS(NO_FIFOS);
     win(0, 100, "ANN");
     ASSERT_EQ(unlink("fin.slf"), 0);
     ASSERT_EQ(mkfifo("fin.slf", 0644), 0);

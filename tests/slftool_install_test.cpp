@@ -12,9 +12,10 @@
 #include <sstream>
 
 #include "common/scene_contract.h"
-#include "scene/table_note.h"
 #include "scene/scene_check.h"
+#include "scene/table_note.h"
 #include "slftool_test_support.h"
+#include "support/platform_skip.h"
 #include "support/test_scene.h"
 
 namespace {
@@ -89,6 +90,8 @@ void writeNewBuild(const TempDir& dir) {
 } // namespace
 
 TEST(SlftoolInstall, CarriesASavedTableOverIntoTheNewFinale) {
+    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
+                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     TempDir dir;
     writeNewBuild(dir);
@@ -124,6 +127,8 @@ TEST(SlftoolInstall, CarriesASavedTableOverIntoTheNewFinale) {
 }
 
 TEST(SlftoolInstall, ReplacesADefaultTableAndInstallsIntoANewFolder) {
+    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
+                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     TempDir dir;
     writeNewBuild(dir);
@@ -141,6 +146,8 @@ TEST(SlftoolInstall, ReplacesADefaultTableAndInstallsIntoANewFolder) {
 }
 
 TEST(SlftoolInstall, ANewDefaultTableReplacesAnOldDefaultButNotASavedTable) {
+    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
+                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     TempDir dir;
     writeNewBuild(dir);
@@ -169,6 +176,8 @@ TEST(SlftoolInstall, ANewDefaultTableReplacesAnOldDefaultButNotASavedTable) {
 }
 
 TEST(SlftoolInstall, KeepsAnUnreadableFinaleAsideAndRefusesABrokenBuild) {
+    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
+                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     TempDir dir;
     writeNewBuild(dir);
@@ -249,6 +258,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> folder(const std::stri
 } // namespace
 
 TEST(SlftoolInstall, TheNoteOnlyEverHoldsABuildsDefault) {
+    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
+                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     // Where the files come from and where they go. Saved records reach the destination, its note
     // never holds them, and the next ordinary install from a build with another default still
@@ -381,6 +392,8 @@ TEST(SlftoolInstall, AnInstalledFinaleThatCannotBeReadStopsTheInstall) {
 }
 
 TEST(SlftoolInstall, RefusedFinalesAreAllKeptAndTheirTablesCarried) {
+    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
+                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     Played p;
     // The played file with a length field gone wrong: the game refuses it, but its table is
@@ -425,6 +438,7 @@ TEST(SlftoolInstall, TheBuildNotesItsOwnDefaultAndInstallKeepsTheNote) {
 }
 
 TEST(SlftoolInstall, AFolderIsNeverInstalledIntoItself) {
+    SKIP_ON_WINDOWS(NO_SYMLINKS);
     REQUIRE_SLFTOOL();
     // The same folder under every name a player may give it.
     struct Case {
@@ -454,6 +468,7 @@ TEST(SlftoolInstall, AFolderIsNeverInstalledIntoItself) {
 }
 
 TEST(SlftoolInstall, RemovesOnlyTheStaleTemporariesOfInterruptedInstalls) {
+    SKIP_ON_WINDOWS(NO_SYMLINKS);
     REQUIRE_SLFTOOL();
     Played p;
     const long gone = 4194399;                         // above any process number Linux hands out

@@ -14,4 +14,13 @@ bool fileIdentity(int fd, uint64_t& device, uint64_t& inode) {
     return true;
 }
 
+bool pathIdentity(const char* path, uint64_t& device, uint64_t& inode) {
+    struct stat st;
+    if (::stat(path, &st) != 0)
+        return false;
+    device = uint64_t(st.st_dev);
+    inode = uint64_t(st.st_ino);
+    return true;
+}
+
 } // namespace slf

@@ -10,5 +10,7 @@ namespace slf {
 
 // False when the system cannot say.
 bool fileIdentity(int fd, uint64_t& device, uint64_t& inode);
+// The same for what a path names now, a file or a folder.
+bool pathIdentity(const char* path, uint64_t& device, uint64_t& inode);
 
 } // namespace slf

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdlib.h>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,55 @@ struct BinaryFiles {
 } // namespace
 
 extern "C" {
+
+// open as on POSIX, through the wide-character API (the path is UTF-8), sharing the file so
+// that, as on POSIX, another program may rename a new file over it while it is open, and in
+// binary mode. Never waits: a pipe or a device opens at once, and fstat then says it is not a
+// regular file, which every caller refuses.
+int open(const char* path, int flags, ...) {
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (n <= 1) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::vector<wchar_t> wide(static_cast<size_t>(n));
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), n);
+    int how = flags & (_O_RDONLY | _O_WRONLY | _O_RDWR);
+    DWORD access = how == _O_RDONLY   ? GENERIC_READ
+                   : how == _O_WRONLY ? GENERIC_WRITE
+                                      : GENERIC_READ | GENERIC_WRITE;
+    DWORD creation = OPEN_EXISTING;
+    if ((flags & _O_CREAT) && (flags & _O_EXCL))
+        creation = CREATE_NEW;
+    else if ((flags & _O_CREAT) && (flags & _O_TRUNC))
+        creation = CREATE_ALWAYS;
+    else if (flags & _O_CREAT)
+        creation = OPEN_ALWAYS;
+    else if (flags & _O_TRUNC)
+        creation = TRUNCATE_EXISTING;
+    DWORD attributes = GetFileAttributesW(wide.data());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = (flags & _O_CREAT) && (flags & _O_EXCL) ? EEXIST : EISDIR;
+        return -1;
+    }
+    HANDLE h =
+        CreateFileW(wide.data(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS        ? EEXIST
+                : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND   ? ENOENT
+                : error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? EACCES
+                                                                                   : EIO;
+        return -1;
+    }
+    int fd = _open_osfhandle(intptr_t(h), how | (flags & (_O_APPEND | _O_NOINHERIT)) | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        errno = EMFILE;
+    }
+    return fd;
+}
 
 int fsync(int fd) {
     HANDLE h = handleOf(fd);

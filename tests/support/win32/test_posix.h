@@ -29,6 +29,3 @@ inline int geteuid() {
 int shiftfightTestAccess(const char* path, int mode);
 #define access(path, mode) shiftfightTestAccess(path, mode)
 #endif
-
-// The tests that make a FIFO, a file-size limit or a signal say why they cannot run here.
-#define SKIP_ON_WINDOWS(why) GTEST_SKIP() << "not on Windows: " << why
