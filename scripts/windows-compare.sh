@@ -3,8 +3,9 @@
 # keep every session they run through the runner (SHIFTFIGHT_KEEP_SESSIONS: its scene files, key
 # script and options); each is then replayed by the Linux shiftfight-headless and by the Windows
 # shiftfight-headless.exe under wine64, and the two runs' trace, WAV, frames, standard output,
-# exit status and fin.slf afterwards are compared byte for byte. Prints one line a session and the
-# totals; exits 1 when any differ.
+# exit status and fin.slf afterwards are compared byte for byte, as are the six scene files
+# slfgen.exe draws under Wine with the Linux build's. Prints one line a session and the totals;
+# exits 1 when any differ.
 #
 # usage: scripts/windows-compare.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #        (default build/debug and build/windows, both built)
@@ -65,6 +66,14 @@ for session in "$work"/sessions/*/; do
         "$(wc -l < "$session/keys.txt") key lines: same: $same"
     [ "$same" = yes ] || differing=$((differing + 1))
 done
+# The scene files too: slfgen.exe under Wine draws the same bytes as the Linux build's slfgen.
+mkdir -p "$work/slfgen"
+/usr/lib/wine/wine64 "$windows/tools/slfgen/slfgen.exe" "$work/slfgen" > /dev/null
+scenes=same
+for f in "$linux"/data/*.slf "$linux"/data/.fin.slf.default-table; do
+    cmp -s "$f" "$work/slfgen/$(basename "$f")" || { scenes="differ ($(basename "$f"))"; differing=$((differing + 1)); }
+done
+echo "scene files drawn by slfgen.exe: $scenes"
 echo "windows-compare: $sessions sessions, $lines trace lines, $wavbytes WAV bytes, $frames" \
     "frames; $differing differ"
 [ "$differing" -eq 0 ]
