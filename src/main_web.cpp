@@ -1,7 +1,7 @@
 // main_web.cpp — shiftfight in the browser: the game on the web backend, with the page's clock,
-// keyboard and Web Audio. The six scene files are preloaded into /game, fin.slf from the
-// browser's storage when a high score was saved before (web/index.html). When the game ends the
-// page says so; reloading starts it again.
+// keyboard and Web Audio. The six scene files are preloaded into /game; the page carries the
+// high-score table the browser kept into fin.slf before the game starts (web/index.html,
+// platform/web/web_scores.cpp). When the game ends the page says so; reloading starts it again.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -21,6 +21,16 @@ EM_JS(void, web_gameEnded, (int status), {
     if (Module.webPage)
         Module.webPage.ended(status);
 });
+EM_JS(void, web_scoreSaved, (int ok, const char* reason), {
+    if (Module.webPage)
+        Module.webPage.scoreSaved(!!ok, UTF8ToString(reason));
+});
+
+// Every save of the table: a failed one is told in the page's status line (a won record the
+// game could not write is otherwise lost without a word).
+void onScoreSaved(bool ok, const char* reason) {
+    web_scoreSaved(ok ? 1 : 0, reason);
+}
 
 } // namespace
 
@@ -36,6 +46,7 @@ int main() {
         traceHooks.writeLine = web_traceLine;
         traceHooks.clockMicros = pc::machineMicros;
     }
+    traceHooks.scoreSaved = onScoreSaved;
     if (!platform::init())
         return 1;
     int status = runGame();

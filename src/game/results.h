@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "common/scene_contract.h"
-#include "game/score_rule.h"
+#include "scene/score_rule.h"
 
 using contract::fin::ScoreEntryBytes;
 using contract::fin::ScoreImage;

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "common/scene_contract.h"
-#include "game/score_rule.h"
 #include "platform/platform.h"
 #include "scene/scene_check.h"
 #include "scene/score_carrier.h"
+#include "scene/score_rule.h"
 
 namespace {
 

@@ -85,3 +85,30 @@ ScoreCarrier findScoreCarrier(const uint8_t* bytes, uint32_t length) {
     }
     return c;
 }
+
+bool scoreTableSound(const uint8_t* table, char* problem, uint32_t problemBytes) {
+    namespace fin = contract::fin;
+    for (int row = 0; row < fin::ScoreRows; ++row) {
+        const uint8_t* r = table + row * fin::ScoreEntryBytes;
+        int end = 0;
+        while (end < fin::ScoreNameBytes && r[end] != 0)
+            ++end;
+        const char* why = nullptr;
+        if (end == fin::ScoreNameBytes)
+            why = "its name has no end";
+        for (int i = 0; i < end && !why; ++i) {
+            if (!(r[i] == ' ' || (r[i] >= 'A' && r[i] <= 'Z') || (r[i] >= 'a' && r[i] <= 'z')))
+                why = "its name holds a character the game never writes";
+        }
+        int16_t damage = slf::readS16(r + fin::ScoreDamageAt);
+        if (!why && slf::readS16(r + fin::ScoreSecondsAt) < 0)
+            why = "its time is negative";
+        if (!why && (damage < 0 || damage > contract::fight::EnergyCells))
+            why = "its cells lost are out of range";
+        if (why) {
+            std::snprintf(problem, problemBytes, "row %d: %s", row + 1, why);
+            return false;
+        }
+    }
+    return true;
+}

@@ -25,3 +25,8 @@ struct ScoreCarrier {
 
 // For the bytes of a file that passes the loader's checks (checkSceneBytes finds no problem).
 ScoreCarrier findScoreCarrier(const uint8_t* bytes, uint32_t length);
+
+// Whether 51 table bytes that come from outside a scene file (a browser's store) hold rows as the
+// game writes them: each name letters and spaces ended by a zero within its 13 bytes, a time
+// that is not negative and 0 to 32 cells lost. If not, says which row is wrong and how.
+bool scoreTableSound(const uint8_t* table, char* problem, uint32_t problemBytes);

@@ -5,8 +5,8 @@
 // the headless runner shows at the same virtual time (replaying the page's own journal), wins the
 // fight with a fighter that watches the page's trace and holds the keys a player would, types a
 // name, checks that the page's whole session replays headless into the same fin.slf, reloads and
-// finds the saved row. It ends with "N passed, N failed". (The page's figures come from
-// bench/web/page_figures.mjs.)
+// finds the saved row. Then the high-score store in more tabs (store_checks.mjs). It ends with
+// "N passed, N failed". (The page's figures come from bench/web/page_figures.mjs.)
 //
 // usage: node browser_test.mjs --site DIR --headless PROGRAM --data DIR [--shots DIR]
 //        [--chromium PATH]      (default: $CHROMIUM, else chromium on PATH)
@@ -16,7 +16,9 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { SkipStatus, launchChromium, options, serve, waitFor } from './page_driver.mjs';
+import { TableBytes, makePlayer, openTab, readStore, reloadTab, servedFin } from './page_tabs.mjs';
 import { readPng } from './png_read.mjs';
+import { checkStore } from './store_checks.mjs';
 
 // ---- checks ---------------------------------------------------------------------------------
 
@@ -161,74 +163,6 @@ async function comparePicture(name, page, o) {
     `${differ} of 64000 pixels differ from the runner's picture at ${shot.micros / 1000} ms`);
 }
 
-// ---- the player: keys through playwright, in order --------------------------------------------
-
-function makePlayer(page) {
-  let chain = Promise.resolve();
-  const act = (fn) => (chain = chain.then(fn).catch((e) => console.log('key error: ' + e.message)));
-  const s = {
-    lines: [], frames: 0, wins: 0, saved: null, exited: false, scrollSkipped: false,
-    menuDone: false, inFinale: false, nameTyped: false, left: false, space: false,
-    fighting: false, name: 'bob', settled: () => chain,
-  };
-  const number = (line, field) => {
-    const m = line.match(new RegExp(`"${field}": (-?\\d+)`));
-    return m ? Number(m[1]) : undefined;
-  };
-  s.onLine = (line, sequence) => {
-    s.lines.push(line);
-    if (line.startsWith('{"frame"')) {
-      s.frames++;
-      s.fighting = true;
-      const over = number(line, 'playerEnergy') === 0 || number(line, 'opponentEnergy') === 0;
-      // Strike from idle or guard and keep the key down until the strike lands; block the
-      // opponent's attacks (the fight bot of the headless tests, with a player's reaction time).
-      const wantLeft = !over && [9, 12, 0, 11].includes(sequence);
-      const wantSpace = !over && [4, 5].includes(sequence);
-      if (wantLeft !== s.left) {
-        s.left = wantLeft;
-        act(() => (wantLeft ? page.keyboard.down('ShiftLeft') : page.keyboard.up('ShiftLeft')));
-      }
-      if (wantSpace !== s.space) {
-        s.space = wantSpace;
-        act(() => (wantSpace ? page.keyboard.down('Space') : page.keyboard.up('Space')));
-      }
-      return;
-    }
-    const event = (line.match(/"event": "(\w+)"/) || [])[1];
-    if (event === 'music' && line.includes('true')) {
-      if (!s.scrollSkipped) {
-        s.scrollSkipped = true;
-        s.atTitle = true;
-      } else if (s.inFinale && !s.nameTyped) {
-        s.nameTyped = true;
-        act(async () => {
-          await new Promise((r) => setTimeout(r, 300));
-          await page.keyboard.type(s.name, { delay: 40 });
-          if (s.beforeEnter) await s.beforeEnter();
-          await page.keyboard.press('Enter');
-        });
-      }
-    } else if (event === 'sequence') {
-      const n = number(line, 'number');
-      if (!s.menuDone && n === 5) s.inMenu = true;
-      else if (s.inFinale && n >= 1 && n <= 3) {
-        s.inFinale = false;
-        act(() => page.keyboard.press('KeyN'));
-      }
-    } else if (event === 'scene' && line.includes('fin.slf')) {
-      s.wins++;
-      s.inFinale = true;
-      s.fighting = false;
-    } else if (event === 'scoreSaved') {
-      s.saved = line.includes('true');
-    } else if (event === 'exit') {
-      s.exited = true;
-    }
-  };
-  return s;
-}
-
 // ---- the run --------------------------------------------------------------------------------
 
 async function main() {
@@ -240,25 +174,14 @@ async function main() {
     process.exit(SkipStatus);
   }
   const server = await serve(o.site);
+  const tempDirs = [];
   const url = `http://127.0.0.1:${server.address().port}/index.html?trace`;
   try {
     const context = await browser.newContext({ viewport: { width: 1000, height: 860 } });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    let player = makePlayer(page);
-    await page.exposeBinding('shiftfightLine', (source, line, sequence) => player.onLine(line, sequence));
-    await page.addInitScript(() => {
-      window.bytesToBase64 = (bytes) => {
-        let text = '';
-        for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
-        return btoa(text);
-      };
-      window.onShiftfightTrace = (line) => {
-        const sequence = line.startsWith('{"frame"') ? Module._web_playerSequence() : -1;
-        window.shiftfightLine(line, sequence);
-      };
-    });
+    const tabA = await openTab(context, url, 'bob', null, false);
+    const page = tabA.page;
+    const errors = tabA.errors;
+    let player = tabA.player;
     const shot = async (name) => {
       if (!o.shots) return;
       fs.mkdirSync(o.shots, { recursive: true });
@@ -345,6 +268,9 @@ async function main() {
     await page.keyboard.press('Enter');
     player.menuDone = true;
     check('the fight starts', await waitFor('the fight', async () => player.frames > 0, 30000));
+    // The second tab loads now, before this one saves: it starts with the default table.
+    const tabB = await openTab(context, url, 'eve');
+    await page.bringToFront();
     await waitFor('40 fight frames', async () => player.frames >= 40, 20000);
     await comparePicture('the fight matches the runner\'s picture', page, o);
     await shot('fight.png');
@@ -370,48 +296,17 @@ async function main() {
       run.status === 0 && run.fin.equals(pageFin) && !pageFin.equals(original),
       `status ${run.status}`);
 
-    // A reload finds the row in the table the game loads.
-    player = makePlayer(page);
-    await page.reload();
-    await waitFor('the game after the reload', () => page.evaluate(() =>
-      !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 20000);
-    const reloaded = await page.evaluate(() => new Promise((resolve) => {
-      const table = bytesToBase64(FS.readFile('/game/fin.slf'));
-      const open = indexedDB.open('shiftfight', 1);
-      open.onsuccess = () => {
-        const get = open.result.transaction('tables').objectStore('tables').get('fin.slf');
-        get.onsuccess = () => resolve({ table, generation: get.result ? get.result.generation : 0 });
-      };
-    }));
-    const loaded = Buffer.from(reloaded.table, 'base64');
+    // A reload finds the row in the table the game loads, and the store holds the table alone.
+    player = tabA.player = makePlayer(page);
+    await reloadTab(tabA);
+    const loaded = await servedFin(page);
+    const storedAfterA = await readStore(page);
+    const tableAt = original.indexOf(Buffer.from('TAMSIN\0', 'latin1'));
+    const tableOfA = pageFin.subarray(tableAt, tableAt + TableBytes);
     check('after a reload the game loads the saved table, with the row',
       loaded.equals(pageFin) && loaded.indexOf(row) >= 0 && original.indexOf(row) < 0 &&
-      reloaded.generation === 1, `generation ${reloaded.generation}`);
-
-    // Another page stores a table after this one loaded: this page's next save leaves it alone.
-    const other = await page.evaluate(() => new Promise((resolve) => {
-      const open = indexedDB.open('shiftfight', 1);
-      open.onsuccess = () => {
-        const db = open.result;
-        const put = db.transaction('tables', 'readwrite');
-        put.objectStore('tables').put({ generation: 7, bytes: new Uint8Array([1, 2, 3]) }, 'fin.slf');
-        put.oncomplete = () => {
-          const before = Module.webPage.saveRefused;
-          // The game's kind of save: one write into the file it loaded.
-          const bytes = FS.readFile('/game/fin.slf');
-          const stream = FS.open('/game/fin.slf', 'r+');
-          FS.write(stream, bytes, 0, 1, 0);
-          FS.close(stream);
-          setTimeout(() => {
-            const get = db.transaction('tables').objectStore('tables').get('fin.slf');
-            get.onsuccess = () => resolve({ refused: Module.webPage.saveRefused - before,
-              generation: get.result.generation, length: get.result.bytes.length });
-          }, 500);
-        };
-      };
-    }));
-    check('a save leaves alone a table another page stored since this one loaded',
-      other.refused === 1 && other.generation === 7 && other.length === 3, JSON.stringify(other));
+      storedAfterA.table !== null && storedAfterA.table.equals(tableOfA) && !storedAfterA.old,
+      `stored ${JSON.stringify(storedAfterA)}`);
 
     // Keys as the keyboard controller sends them: a grey key's make with E0h, its auto-repeat,
     // its break; and FFh when the page loses the keyboard.
@@ -454,10 +349,17 @@ async function main() {
       h1.ms - h0.ms < 20 && h1.sound === 'suspended' && h2.ms - h1.ms > 500 && h2.sound === 'running',
       `${(h1.ms - h0.ms).toFixed(0)} ms while hidden (${h1.sound}), ` +
       `${(h2.ms - h1.ms).toFixed(0)} ms in a second after (${h2.sound})`);
+
+    // The high-score store: two tabs, a new build, stored records that cannot be used, a
+    // quota, a save the game could not write.
+    await checkStore({ check, browser, server, url, site: o.site, tabA, tabB, pageFin, tableAt,
+      tempDirs });
+
     check('no errors on the page', errors.length === 0, errors.join('; '));
   } finally {
     await browser.close();
     server.close();
+    for (const dir of tempDirs) fs.rmSync(dir, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);

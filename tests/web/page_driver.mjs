@@ -39,9 +39,11 @@ const mimeTypes = {
   '.data': 'application/octet-stream',
 };
 
-// Serves the folder on a free loopback port; nothing outside it is sent.
+// Serves the folder on a free loopback port; nothing outside it is sent. server.root may be
+// changed to serve another folder on the same origin (a new build).
 export function serve(root) {
   const server = http.createServer((request, response) => {
+    const root = server.root;
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -55,6 +57,7 @@ export function serve(root) {
     });
     fs.createReadStream(file).pipe(response);
   });
+  server.root = root;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
