@@ -72,9 +72,11 @@ LockedFile openLockedFile(const char* path) {
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             DWORD error = GetLastError();
+            // A pipe whose every instance is taken is still a pipe.
             return refused(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                                ? LockResult::Missing
-                               : LockResult::Failed);
+                           : error == ERROR_PIPE_BUSY ? LockResult::NotAFile
+                                                      : LockResult::Failed);
         }
         if (GetFileType(h) != FILE_TYPE_DISK) {
             CloseHandle(h);

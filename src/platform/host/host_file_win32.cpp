@@ -50,7 +50,9 @@ HANDLE openExisting(const char* path, DWORD access) {
     HANDLE h = CreateFileW(wide.c_str(), access, ShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        errno = host::errnoOfOpen(GetLastError());
+        DWORD error = GetLastError();
+        // A pipe whose every instance is taken is still no regular file.
+        errno = error == ERROR_PIPE_BUSY ? EINVAL : host::errnoOfOpen(error);
         return h;
     }
     if (GetFileType(h) != FILE_TYPE_DISK) {

@@ -1,0 +1,104 @@
+// host_file_win32_test.cpp — the host services as only Windows has them (built into the Windows
+// test program alone): the player's folders under %APPDATA%, UTF-8 names reaching the
+// wide-character API, devices and pipes under a file's name refused at once, and the times of
+// files.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/host/host_file.h"
+#include "platform/host/host_folders.h"
+#include "platform/host/wide_win32.h"
+#include "platform/platform.h"
+#include "support/game_scenes.h"
+
+namespace {
+
+// Sets %APPDATA% for the test and puts it back after.
+struct AppData {
+    std::wstring kept;
+    bool had;
+    explicit AppData(const wchar_t* value) {
+        const wchar_t* now = _wgetenv(L"APPDATA");
+        had = now != nullptr;
+        kept = had ? now : L"";
+        _wputenv_s(L"APPDATA", value);
+    }
+    ~AppData() { _wputenv_s(L"APPDATA", had ? kept.c_str() : L""); }
+};
+
+} // namespace
+
+TEST(HostWin32, EverythingTheGameKeepsIsUnderAppData) {
+    struct Case {
+        const wchar_t* appData;
+        const char* folder; // for the data, the settings and the journals alike
+    };
+    const Case cases[] = {
+        {L"C:\\Users\\P\\AppData\\Roaming", "C:/Users/P/AppData/Roaming/shiftfight"},
+        {L"\\\\server\\home\\P", "//server/home/P/shiftfight"},
+        {L"relative\\folder", ""},
+        {L"", ""},
+    };
+    for (const Case& c : cases) {
+        AppData set(c.appData);
+        EXPECT_EQ(host::xdgFolder("XDG_DATA_HOME", ".local/share"), c.folder);
+        EXPECT_EQ(host::xdgFolder("XDG_CONFIG_HOME", ".config"), c.folder);
+        EXPECT_EQ(host::xdgFolder("XDG_STATE_HOME", ".local/state"), c.folder);
+    }
+    EXPECT_EQ(host::userDirsFolder("XDG_MUSIC_DIR"), "");
+}
+
+TEST(HostWin32, UtfEightNamesAreTheFilesWideNames) {
+    TempDir dir;
+    // "résultats ★" and "été": a name no code page holds whole.
+    std::string folder = dir.path + "/r\xC3\xA9sultats \xE2\x98\x85/\xC3\xA9t\xC3\xA9";
+    ASSERT_TRUE(host::makeFolders(folder));
+    std::string file = folder + "/shiftfight.ini";
+    ASSERT_TRUE(host::replaceFile(file, "keys\n", 5));
+    std::wstring wide = L"/r\u00E9sultats \u2605/\u00E9t\u00E9/shiftfight.ini";
+    EXPECT_NE(GetFileAttributesW((host::widePath(dir.path.c_str()) + wide).c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    std::string text;
+    EXPECT_EQ(host::readRegularFile(file.c_str(), 100, text), host::ReadResult::Ok);
+    EXPECT_EQ(text, "keys\n");
+    platform::LockedFile locked = platform::openLockedFile(file.c_str());
+    EXPECT_EQ(locked.result, platform::LockResult::Ok);
+    platform::closeFile(locked.handle);
+    // Bytes that are not UTF-8 name no file.
+    EXPECT_EQ(host::readRegularFile((dir.path + "/\xFF\xFE").c_str(), 100, text),
+              host::ReadResult::Missing);
+}
+
+TEST(HostWin32, DevicesAndPipesAreRefusedWithoutWaiting) {
+    // A pipe with nobody writing into it: a read from it would wait for ever.
+    std::string pipe = "//./pipe/shiftfight-test-" + std::to_string(GetCurrentProcessId());
+    HANDLE server = CreateNamedPipeW(host::widePath(pipe.c_str()).c_str(), PIPE_ACCESS_DUPLEX,
+                                     PIPE_TYPE_BYTE, 4, 512, 512, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    TempDir dir;
+    for (const std::string& path : {std::string("NUL"), pipe, dir.path}) {
+        std::string text;
+        EXPECT_EQ(host::readRegularFile(path.c_str(), 100, text), host::ReadResult::NotRegular)
+            << path;
+        EXPECT_EQ(host::openRegular(path.c_str(), O_RDONLY), -1) << path;
+        EXPECT_EQ(platform::openLockedFile(path.c_str()).result, platform::LockResult::NotAFile)
+            << path;
+    }
+    CloseHandle(server);
+}
+
+TEST(HostWin32, AFilesTimeIsCountedFrom1970) {
+    TempDir dir;
+    std::string file = dir.file("a.keys");
+    writeFile(file, {'#'});
+    struct timespec when = {};
+    ASSERT_TRUE(host::modifiedTime(file.c_str(), when));
+    EXPECT_LE(std::labs(long(when.tv_sec - std::time(nullptr))), 60L);
+    EXPECT_FALSE(host::modifiedTime(dir.path.c_str(), when)); // a folder
+    EXPECT_FALSE(host::modifiedTime(dir.file("missing").c_str(), when));
+}
