@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/host/host_folders.h"
 #include "platform/host/wide_win32.h"
 #include "platform/platform.h"
+#include "support/e2e_run.h"
 #include "support/game_scenes.h"
 
 namespace {
@@ -101,4 +103,33 @@ TEST(HostWin32, AFilesTimeIsCountedFrom1970) {
     EXPECT_LE(std::labs(long(when.tv_sec - std::time(nullptr))), 60L);
     EXPECT_FALSE(host::modifiedTime(dir.path.c_str(), when)); // a folder
     EXPECT_FALSE(host::modifiedTime(dir.file("missing").c_str(), when));
+}
+
+TEST(HostWin32, WindowsPathsAreAbsoluteAndTheRunnerWritesThere) {
+    struct Case {
+        const char* path;
+        bool absolute;
+    };
+    const Case cases[] = {{"C:\\games\\out.wav", true},
+                          {"c:/games/out.wav", true},
+                          {"\\\\server\\share\\out.wav", true},
+                          {"/tmp/out.wav", true},
+                          {"C:out.wav", false},
+                          {"out\\x.wav", false},
+                          {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(host::absolutePath(c.path), c.absolute) << c.path;
+    // The runner moves into its data folder first: an output named by its drive is still put
+    // where it was named.
+    TempDir out;
+    wchar_t full[MAX_PATH];
+    ASSERT_GT(GetFullPathNameW(host::widePath(out.file("sound.wav").c_str()).c_str(), MAX_PATH,
+                               full, nullptr),
+              0u);
+    std::string wav = host::utf8Path(full);
+    std::replace(wav.begin(), wav.end(), '/', '\\');
+    ASSERT_TRUE(host::absolutePath(wav)) << wav;
+    ProgramRun run = runProgram(SHIFTFIGHT_BUILD_DIR "/data", "0 type esc\n", {"--wav", wav});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_GT(readFile(out.file("sound.wav")).size(), 44u) << wav;
 }

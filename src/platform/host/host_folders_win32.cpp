@@ -47,6 +47,13 @@ std::string userDirsFolder(const char* key) {
     return folder;
 }
 
+bool absolutePath(const std::string& path) {
+    bool drive = path.size() >= 3 &&
+                 ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                 path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+    return drive || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
+}
+
 bool makeFolders(const std::string& path, mode_t /*mode*/) {
     std::wstring wide = widePath(path.c_str());
     if (wide.empty())
