@@ -10,6 +10,10 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 get_filename_component(SHIFTFIGHT_WINDOWS_PREFIX
   ${CMAKE_CURRENT_LIST_DIR}/../build/windows-deps/prefix ABSOLUTE)
+if(NOT EXISTS ${SHIFTFIGHT_WINDOWS_PREFIX}/.stamp)
+  message(FATAL_ERROR "No Windows libraries in ${SHIFTFIGHT_WINDOWS_PREFIX}: "
+    "run scripts/windows-deps.sh first")
+endif()
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${SHIFTFIGHT_WINDOWS_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
