@@ -133,3 +133,17 @@ TEST(HostWin32, WindowsPathsAreAbsoluteAndTheRunnerWritesThere) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_GT(readFile(out.file("sound.wav")).size(), 44u) << wav;
 }
+
+TEST(HostWin32, TheRunnersOutputsTakeUtfEightNames) {
+    TempDir dir;
+    std::string folder = dir.file("\xC3\xA9t\xC3\xA9 \xE2\x98\x85"); // "été ★"
+    ASSERT_TRUE(host::makeFolders(folder));
+    ProgramRun run =
+        runProgram(SHIFTFIGHT_BUILD_DIR "/data", "0 type esc\n",
+                   {"--wav", folder + "/sound.wav", "--snap", "100:" + folder + "/title.png"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const wchar_t* name : {L"/sound.wav", L"/title.png"}) {
+        std::wstring wide = host::widePath(dir.path.c_str()) + L"/\u00E9t\u00E9 \u2605" + name;
+        EXPECT_NE(GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}

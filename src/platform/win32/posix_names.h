@@ -37,7 +37,8 @@
 extern "C" {
 #endif
 
-// open through the wide-character API, the file shared for renames over it (see the .cpp).
+// open and fopen through the wide-character API (the name is UTF-8), open's file shared for
+// renames over it (see the .cpp).
 int open(const char* path, int flags, ...);
 // The whole file, or its data, reaches the disk (FlushFileBuffers; a descriptor opened to read
 // too). rename replaces a file under the new name, as on POSIX (MoveFileEx).

@@ -60,6 +60,16 @@ struct BinaryFiles {
     }
 } const binaryFiles;
 
+// The UTF-16 form of UTF-8 text, ended by a zero; empty when it is not UTF-8 or is empty.
+std::vector<wchar_t> widened(const char* text) {
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+    if (n <= 1)
+        return {};
+    std::vector<wchar_t> wide(static_cast<size_t>(n));
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, wide.data(), n);
+    return wide;
+}
+
 } // namespace
 
 extern "C" {
@@ -69,13 +79,11 @@ extern "C" {
 // binary mode. Never waits: a pipe or a device opens at once, and fstat then says it is not a
 // regular file, which every caller refuses.
 int open(const char* path, int flags, ...) {
-    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-    if (n <= 1) {
+    std::vector<wchar_t> wide = widened(path);
+    if (wide.empty()) {
         errno = ENOENT;
         return -1;
     }
-    std::vector<wchar_t> wide(static_cast<size_t>(n));
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), n);
     int how = flags & (_O_RDONLY | _O_WRONLY | _O_RDWR);
     DWORD access = how == _O_RDONLY   ? GENERIC_READ
                    : how == _O_WRONLY ? GENERIC_WRITE
@@ -141,6 +149,21 @@ int fsync(int fd) {
         return -1;
     }
     return 0;
+}
+
+// fopen with a UTF-8 name, through the wide-character API as open is (mingw's fopen64 is the
+// same call).
+FILE* fopen(const char* path, const char* mode) {
+    std::vector<wchar_t> wide = widened(path), wideMode = widened(mode);
+    if (wide.empty() || wideMode.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    return _wfopen(wide.data(), wideMode.data());
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+    return fopen(path, mode);
 }
 
 // As on POSIX, a rename takes the place of a file already under the new name.
