@@ -397,8 +397,7 @@ int descriptorsOn(const struct stat& st) {
 }
 
 TEST_F(SavedTable, AnInstallThatRenamesWhileTheSaveWaitsForTheLockKeepsTheRecord) {
-    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
-                    "Windows refuses: not yet done there");
+    SKIP_ON_WINDOWS("it tells the save is waiting by the descriptors /proc lists");
     win(0, 100, "ANN");
     // The install holds the lock of the loaded fin.slf while the save opens it and waits.
     int installLock = ::open("fin.slf", O_RDONLY | O_CLOEXEC);

@@ -90,8 +90,6 @@ void writeNewBuild(const TempDir& dir) {
 } // namespace
 
 TEST(SlftoolInstall, CarriesASavedTableOverIntoTheNewFinale) {
-    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
-                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     TempDir dir;
     writeNewBuild(dir);
@@ -127,8 +125,6 @@ TEST(SlftoolInstall, CarriesASavedTableOverIntoTheNewFinale) {
 }
 
 TEST(SlftoolInstall, ReplacesADefaultTableAndInstallsIntoANewFolder) {
-    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
-                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     TempDir dir;
     writeNewBuild(dir);
@@ -146,8 +142,6 @@ TEST(SlftoolInstall, ReplacesADefaultTableAndInstallsIntoANewFolder) {
 }
 
 TEST(SlftoolInstall, ANewDefaultTableReplacesAnOldDefaultButNotASavedTable) {
-    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
-                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     TempDir dir;
     writeNewBuild(dir);
@@ -176,8 +170,6 @@ TEST(SlftoolInstall, ANewDefaultTableReplacesAnOldDefaultButNotASavedTable) {
 }
 
 TEST(SlftoolInstall, KeepsAnUnreadableFinaleAsideAndRefusesABrokenBuild) {
-    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
-                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     TempDir dir;
     writeNewBuild(dir);
@@ -258,8 +250,6 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> folder(const std::stri
 } // namespace
 
 TEST(SlftoolInstall, TheNoteOnlyEverHoldsABuildsDefault) {
-    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
-                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     // Where the files come from and where they go. Saved records reach the destination, its note
     // never holds them, and the next ordinary install from a build with another default still
@@ -392,8 +382,6 @@ TEST(SlftoolInstall, AnInstalledFinaleThatCannotBeReadStopsTheInstall) {
 }
 
 TEST(SlftoolInstall, RefusedFinalesAreAllKeptAndTheirTablesCarried) {
-    SKIP_ON_WINDOWS("an install renames the new fin.slf over the one it holds locked, which "
-                    "Windows refuses: not yet done there");
     REQUIRE_SLFTOOL();
     Played p;
     // The played file with a length field gone wrong: the game refuses it, but its table is

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <stdlib.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -166,11 +168,38 @@ FILE* fopen64(const char* path, const char* mode) {
     return fopen(path, mode);
 }
 
-// As on POSIX, a rename takes the place of a file already under the new name.
+// As on POSIX, a rename takes the place of a file already under the new name, even one a program
+// holds open (an install renames the new fin.slf over the one it holds locked, and a game may
+// hold it too). Windows puts no file over an open one, but lets an open file be moved and
+// deleted when every handle on it shares that: the old file is moved aside under a name of its
+// own, the new one takes the name, and the old one is deleted (it goes with its last handle),
+// which leaves the handles on the old file as POSIX does.
 int rename(const char* from, const char* to) {
-    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    std::vector<wchar_t> source = widened(from), target = widened(to);
+    if (source.empty() || target.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (MoveFileExW(source.data(), target.data(), flags))
         return 0;
     DWORD error = GetLastError();
+    DWORD attributes = GetFileAttributesW(target.data());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        static unsigned counter = 0;
+        wchar_t suffix[64];
+        std::swprintf(suffix, 64, L".%lu-%u.replaced", GetCurrentProcessId(), ++counter);
+        std::wstring aside = std::wstring(target.data()) + suffix;
+        if (MoveFileExW(target.data(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            if (MoveFileExW(source.data(), target.data(), MOVEFILE_WRITE_THROUGH)) {
+                DeleteFileW(aside.c_str());
+                return 0;
+            }
+            error = GetLastError();
+            MoveFileExW(aside.c_str(), target.data(), MOVEFILE_WRITE_THROUGH); // put back
+        }
+    }
     errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
             : error == ERROR_ACCESS_DENIED                                 ? EACCES
                                                                            : EIO;
