@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "fuzz/fuzz_files.h"
-#include "scene/score_carrier.h"
 #include "gfx/screen_draw.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
 #include "scene/scene_check.h"
+#include "scene/score_carrier.h"
 #include "scene/sequence_player.h"
 #include "tools/slftool/game_needs.h"
 

@@ -10,8 +10,8 @@
 #include "fuzz/fuzz_files.h"
 #include "game/game_state.h"
 #include "game/results.h"
-#include "scene/score_carrier.h"
 #include "scene/scene.h"
+#include "scene/score_carrier.h"
 
 namespace {
 

@@ -40,6 +40,73 @@ TEST_F(MachineClock, HostInputWaitsForTheNextWaitAndEntersAtItsEnd) {
     EXPECT_EQ(pc::lastMakeCode(), 0x39);
 }
 
+// The runner's clock runs between the events it knows of without asking its backend, and a sound
+// effect waits 20 microseconds at a step: a key byte of the script, one added while the game
+// runs (as the tests' players add theirs) and the window closing at --until still come at their
+// very moment, not at the next refresh or tick.
+TEST_F(MachineClock, KnownEventsComeAtTheirMomentBetweenShortWaits) {
+    struct Case {
+        const char* what;
+        void (*before)();  // before the run
+        void (*during)();  // after the first wait
+        uint64_t keyAt;    // 0: no key
+        uint64_t closedAt; // 0: not closed
+    };
+    const Case cases[] = {
+        {"a byte of the script", [] { headless::addScriptByte(2000, 0x1E); }, [] {}, 2000, 0},
+        {"a byte added during the run", [] {}, [] { headless::addScriptByte(2000, 0x1E); }, 2000,
+         0},
+        {"the window closed at --until", [] { headless::options().untilMicros = 3000; }, [] {}, 0,
+         3000},
+    };
+    for (const Case& c : cases) {
+        headless::resetBackend();
+        pc::reset();
+        keyTimes.clear();
+        c.before();
+        platform::init();
+        platform::setVector(platform::KeyboardVector, recordKey);
+        uint64_t closedAt = 0;
+        try {
+            platform::waitUntilMicros(1000);
+            c.during();
+            for (uint64_t t = 1020; t <= 5000; t += 20)
+                platform::waitUntilMicros(t);
+        } catch (const platform::ProgramExit&) {
+            closedAt = pc::machineMicros();
+        }
+        EXPECT_EQ(keyTimes, c.keyAt ? std::vector<uint64_t>{c.keyAt} : std::vector<uint64_t>{})
+            << c.what;
+        EXPECT_EQ(closedAt, c.closedAt) << c.what;
+        platform::shutdown();
+    }
+}
+
+void drawingKeyHandler() {
+    platform::inPort(0x60);
+    ++platform::screen()[0];
+}
+
+// Two key bytes due at the very moment of a refresh: the refresh shows the screen as it was, and
+// the picture the first byte's handler drew is finished when the second is let in, so it gets
+// the next refresh of its own and the second's picture the one after.
+TEST_F(MachineClock, APictureAHandlerDrewRightAfterARefreshIsFinishedAllTheSame) {
+    platform::setVideoMode(0x13);
+    platform::setVector(platform::KeyboardVector, drawingKeyHandler);
+    uint64_t refresh7 = platform::refreshMicros(7);
+    ASSERT_EQ(refresh7, 100000u);
+    pc::pushKeyByte(refresh7, 0x1E);
+    pc::pushKeyByte(refresh7, 0x9E);
+    platform::waitUntilMicros(refresh7);
+    EXPECT_EQ(pc::lastPresented().screen[0], 0);
+    EXPECT_EQ(pc::video().screen[0], 2);
+    platform::waitUntilMicros(platform::refreshMicros(8));
+    EXPECT_EQ(pc::lastPresented().screen[0], 1);
+    EXPECT_EQ(pc::pictureStats().held, 1u);
+    platform::waitUntilMicros(platform::refreshMicros(9));
+    EXPECT_EQ(pc::lastPresented().screen[0], 2);
+}
+
 std::vector<pc::QuitWay> quits;
 std::vector<std::pair<uint64_t, uint8_t>> journalled;
 

@@ -94,4 +94,32 @@ TEST(IndexedPicture, AFastPngReadsBackAsTheSamePicture) {
     EXPECT_EQ(0, std::memcmp(back.get(), p.get(), sizeof *p));
 }
 
+// The frames and snaps are written over files that may be there from an earlier run: whatever
+// the old file held, longer or shorter, the file afterwards is the new PNG and nothing else.
+TEST(IndexedPicture, APngWrittenOverAnOlderFileHoldsOnlyTheNewOne) {
+    std::unique_ptr<pc::VideoState> v(newVideo(0x13, 0));
+    auto p = std::make_unique<pc::IndexedPicture>();
+    pc::renderIndexedPicture(*v, *p);
+    std::vector<uint8_t> fresh;
+    ASSERT_TRUE(capture::encodeIndexedPng(fresh, platform::ScreenWidth, platform::ScreenHeight,
+                                          p->indices, p->palette8));
+    for (size_t oldSize : {size_t(0), size_t(10), fresh.size(), size_t(300000)}) {
+        char path[] = "/tmp/shiftfight-picture-XXXXXX";
+        int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        std::vector<uint8_t> old(oldSize, 0xA5);
+        ASSERT_EQ(write(fd, old.data(), old.size()), ssize_t(old.size()));
+        close(fd);
+        ASSERT_TRUE(capture::writeIndexedPng(path, platform::ScreenWidth, platform::ScreenHeight,
+                                             p->indices, p->palette8));
+        std::vector<uint8_t> written(400000);
+        FILE* f = std::fopen(path, "rb");
+        ASSERT_NE(f, nullptr);
+        written.resize(std::fread(written.data(), 1, written.size(), f));
+        std::fclose(f);
+        std::remove(path);
+        EXPECT_EQ(written, fresh) << "over an old file of " << oldSize << " bytes";
+    }
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // minimal_sdl_window.cpp — the least a program can do to show a picture: open a window with a
-// renderer, present one black picture, and end. The window benchmark times the game's start
-// against it.
+// renderer, present one picture (the window filled with one colour: a black one would look like
+// no picture at all), and end. The window benchmark times the game's start against it.
 #include <SDL.h>
 
 int main(int, char**) {
@@ -11,7 +11,7 @@ int main(int, char**) {
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!renderer)
         return 1;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer, 40, 80, 160, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     SDL_DestroyRenderer(renderer);

@@ -8,9 +8,13 @@
 //     the key event to the first presented picture that shows it, beyond the wait the game
 //     itself chose (the next tick, the next refresh), and how much of that the present took (the
 //     picture made from the screen, drawn and sent to the window).
-//   StartToFirstPicture: process start to the first picture presented, for the game (on a
-//     journal that closes the window at once) and for a minimal SDL program, in one run; a shim
-//     loaded into each notes its first picture sent to the window.
+//     Each repetition (--benchmark_repetitions) plays the session again from a machine and a game
+//     just switched on.
+//   StartToFirstPicture: process start to the first picture shown, for the game (on a journal
+//     that closes the window once the title is up) and for a minimal SDL program, in one run; a
+//     shim loaded into each notes its first present that shows anything but a black window (the
+//     game's first present is the black screen of the graphics mode it has just set). Its files
+//     are in a temporary folder of the run's own.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -24,13 +28,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/random.h"
+#include "game/game_state.h"
 #include "game/program.h"
 #include "game/trace.h"
+#include "input/input_handlers.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/window.h"
@@ -112,6 +120,24 @@ struct Share {
     double cpu, presentsPerSecond;
 };
 
+// A new session: the flags and pictures of the last one forgotten, the machine and the game as
+// they are when switched on.
+void startAfresh() {
+    musicStarted = false;
+    menuShown = false;
+    fightStarted = false;
+    presents = 0;
+    {
+        std::lock_guard<std::mutex> hold(seenLock);
+        presented.clear();
+        stamped.clear();
+    }
+    pc::reset();
+    resetGameState();
+    setRandomState(1);
+    frameTicks = 0;
+}
+
 Share measure(double seconds) {
     double cpu0 = cpuSeconds(), wall0 = wallSeconds();
     uint64_t p0 = presents;
@@ -132,6 +158,7 @@ void WindowSession(benchmark::State& state) {
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (auto _ : state) {
+        startAfresh();
         traceHooks.writeLine = onTrace;
         traceHooks.clockMicros = pc::machineMicros;
         window::options().onPresent = onPresent;
@@ -208,6 +235,29 @@ double monotonicSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// A temporary folder of this run's own (two runs at once must not share files), removed when the
+// benchmark ends; empty when none could be made.
+struct RunFolder {
+    std::string path;
+    RunFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/shiftfight-bench-XXXXXX";
+        if (mkdtemp(&pattern[0]))
+            path = pattern;
+    }
+    ~RunFolder() {
+        if (!path.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+};
+
+const std::string& runFolder() {
+    static RunFolder folder;
+    return folder.path;
+}
+
 // Starts a program with the first-present shim loaded; returns the seconds from its start to its
 // first presented picture (or -1), and lets it run to its end.
 double firstPicture(const std::vector<std::string>& args) {
@@ -215,7 +265,7 @@ double firstPicture(const std::vector<std::string>& args) {
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::string mark = "/tmp/shiftfight-bench-first-present";
+    std::string mark = runFolder() + "/first-present";
     std::remove(mark.c_str());
     std::vector<std::string> env = {"LD_PRELOAD=" + std::string(SHIFTFIGHT_SHIM),
                                     "SHIFTFIGHT_FIRST_PRESENT_FILE=" + mark};
@@ -250,18 +300,22 @@ void StartToFirstPicture(benchmark::State& state) {
         state.SkipWithError("needs DISPLAY and SHIFTFIGHT_DATA");
         return;
     }
-    std::string build = SHIFTFIGHT_BUILD_DIR;
-    std::string journal = "/tmp/shiftfight-bench-close.keys";
+    if (runFolder().empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    // The title's first picture is up by then (about 60 ms in).
+    std::string journal = runFolder() + "/close.keys";
     if (FILE* f = std::fopen(journal.c_str(), "w")) {
-        std::fputs("0.001 close window\n", f);
+        std::fputs("200 close window\n", f);
         std::fclose(f);
     }
     if (chdir(data) != 0)
         return;
     bool game = state.range(0) == 1;
     std::vector<std::string> args =
-        game ? std::vector<std::string>{build + "/shiftfight", "--no-journal", "--replay", journal}
-             : std::vector<std::string>{build + "/bench/minimal_sdl_window"};
+        game ? std::vector<std::string>{SHIFTFIGHT_GAME, "--no-journal", "--replay", journal}
+             : std::vector<std::string>{SHIFTFIGHT_MINIMAL_WINDOW};
     for (auto _ : state) {
         double t = firstPicture(args);
         if (t < 0) {

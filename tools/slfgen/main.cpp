@@ -12,9 +12,9 @@
 #include "common/scene_contract.h"
 #include "fight_scene.h"
 #include "finale_scene.h"
-#include "scene/table_note.h"
 #include "intro_scene.h"
 #include "preview.h"
+#include "scene/table_note.h"
 #include "title_scene.h"
 
 namespace {

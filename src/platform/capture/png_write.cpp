@@ -1,7 +1,10 @@
 // png_write.cpp — PNG writing through libpng, into a file or into memory.
 #include "platform/capture/png_write.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -79,9 +82,41 @@ void writeImage(png_structp png, png_infop info, int width, int height, int colo
     png_write_end(png, nullptr);
 }
 
+// Opens the file for writing over whatever it holds. A file that is there already is written over
+// in place and cut to the new length at the end (finishFile), never emptied first: emptying it
+// gives its blocks back and the file system then forces the new ones out at once, which made a
+// run with --frames into a folder of older frames twice as slow as into an empty one.
+struct OpenFile {
+    FILE* f;
+    bool cutAtEnd;
+};
+
+OpenFile openOver(const char* path) {
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return OpenFile{nullptr, false};
+    struct stat st;
+    bool cutAtEnd = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f)
+        ::close(fd);
+    return OpenFile{f, cutAtEnd};
+}
+
+// Ends the file at what was written: an older, longer file's tail goes.
+bool finishFile(FILE* f, bool cutAtEnd) {
+    bool ok = true;
+    if (cutAtEnd) {
+        long length = std::fflush(f) == 0 ? std::ftell(f) : -1;
+        ok = length >= 0 && ::ftruncate(::fileno(f), off_t(length)) == 0;
+    }
+    return std::fclose(f) == 0 && ok;
+}
+
 bool writePng(const char* path, int width, int height, int colorType, const uint8_t* rows,
               int rowBytes, const uint8_t* palette8, int level) {
-    FILE* f = std::fopen(path, "wb");
+    const OpenFile out = openOver(path);
+    FILE* f = out.f;
     if (!f)
         return false;
     thread_local char buffer[1 << 16]; // a picture of the game in one write
@@ -96,13 +131,13 @@ bool writePng(const char* path, int width, int height, int colorType, const uint
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
+        finishFile(f, out.cutAtEnd);
         return false;
     }
     png_init_io(png, f);
     writeImage(png, info, width, height, colorType, rows, rowBytes, palette8, level);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return finishFile(f, out.cutAtEnd);
 }
 
 // The in-memory form's output: the file's bytes, grown as libpng hands them over.

@@ -71,6 +71,7 @@ Options& options() {
 
 void addScriptByte(uint64_t micros, uint8_t byte) {
     state->script.push_back({micros, byte});
+    pc::backendQuietUntil(0); // a byte added during a run may be due before the quiet ends
 }
 
 bool scriptUsedUp() {
@@ -106,6 +107,7 @@ int framesWritten() {
 void resetBackend() {
     delete state;
     state = new Backend;
+    pc::backendQuietUntil(0);
 }
 
 } // namespace headless
@@ -139,6 +141,12 @@ void poll(uint64_t now) {
     deliverScriptUpTo(now);
     if (now >= state->options.untilMicros || headless::stopSignal() != 0)
         pc::requestQuit();
+    // Nothing arrives before the script's next byte or the window closing: the machine need not
+    // ask again until then (it still polls at every refresh and tick, so a signal is seen soon).
+    uint64_t quiet = state->options.untilMicros;
+    if (state->scriptNext < state->script.size() && state->script[state->scriptNext].micros < quiet)
+        quiet = state->script[state->scriptNext].micros;
+    pc::backendQuietUntil(quiet);
 }
 
 bool grantsMemory(uint32_t) {

@@ -54,6 +54,13 @@ struct Machine {
     bool quitThrown;
     bool keyBufferSeenEmpty; // the game's last look at the machine found no key typed
     uint64_t delivered;
+    // Before backendQuiet the backend need not be called (backendQuietUntil); before serviceDue
+    // nothing falls due, so a service has nothing to do (0: look at once).
+    uint64_t backendQuiet;
+    uint64_t serviceDue;
+    // This service's refresh showed the screen as it is and no handler has run since: the
+    // picture is shown, without comparing it again.
+    bool videoJustShown;
 };
 
 Machine machine;
@@ -76,6 +83,8 @@ bool sameVideo(const pc::VideoState& a, const pc::VideoState& b) {
 // The game is about to be interrupted: whatever it drew so far is a finished picture. Only a
 // picture no refresh has shown yet is kept.
 void noteFinishedPicture() {
+    if (machine.inService && machine.videoJustShown)
+        return;
     const pc::VideoState& last =
         machine.finishedCount > 0 ? machine.finished[machine.finishedCount - 1] : machine.shown;
     if ((machine.finishedCount > 0 || machine.shownValid) && sameVideo(last, machine.video))
@@ -103,6 +112,7 @@ void presentRefresh(uint64_t micros) {
         ++machine.pictures.presented;
         backend::present(machine.shown, micros);
     }
+    machine.videoJustShown = next == &machine.video;
     if (machine.finishedCount > 0) {
         --machine.finishedCount;
         std::memmove(&machine.finished[0], &machine.finished[1],
@@ -140,8 +150,18 @@ void stampHostInput() {
 }
 
 // Every wait of the game comes here: the backend lets the clock run to t, or less when host
-// input arrived.
+// input arrived. Before the moment the backend said it is quiet until, the clock just moves:
+// the sound effects wait 20 microseconds at every step, and asking the backend each time would
+// be most of a headless run's work.
 void waitBackend(uint64_t t, bool waitingForKey) {
+    if (!waitingForKey && t < machine.backendQuiet) {
+        if (t > machine.now) {
+            machine.now = t;
+            if (pc::hostInputPending())
+                stampHostInput();
+        }
+        return;
+    }
     if (t <= machine.now) {
         backend::poll(machine.now);
         return;
@@ -211,7 +231,24 @@ uint64_t nextInterruptTime() {
     return t;
 }
 
+// The first moment at which a service has something to do: a refresh, a tick or a queued key
+// falls due, or the backend wants its poll. A tick that waits for interrupts to come back on
+// keeps it at once.
+uint64_t nextServiceDue() {
+    uint64_t t = platform::refreshMicros(machine.nextRefresh);
+    if (nextTickTime() < t)
+        t = nextTickTime();
+    if (machine.keyCount > 0 && machine.keys[machine.keyHead].micros < t)
+        t = machine.keys[machine.keyHead].micros;
+    if (machine.backendQuiet < t)
+        t = machine.backendQuiet;
+    return t;
+}
+
+// Asked right after a service, with no game code run since.
 bool pictureShown() {
+    if (machine.videoJustShown)
+        return true;
     return machine.finishedCount == 0 && machine.shownValid &&
            sameVideo(machine.video, machine.shown);
 }
@@ -279,6 +316,12 @@ void pushKeyByte(uint64_t micros, uint8_t byte) {
     int slot = (machine.keyHead + machine.keyCount) % KeyQueueSize;
     machine.keys[slot] = KeyEvent{micros, byte};
     ++machine.keyCount;
+    machine.serviceDue = 0;
+}
+
+void backendQuietUntil(uint64_t micros) {
+    machine.backendQuiet = micros;
+    machine.serviceDue = 0;
 }
 
 void noteKeyBufferLook(bool keyFound) {
@@ -287,9 +330,6 @@ void noteKeyBufferLook(bool keyFound) {
 
 void requestQuit() {
     machine.quit = true;
-}
-bool quitRequested() {
-    return machine.quit;
 }
 uint64_t interruptsDelivered() {
     return machine.delivered;
@@ -328,6 +368,9 @@ void service() {
     if (machine.inService)
         return;
     machine.keyBufferSeenEmpty = false;
+    machine.videoJustShown = false;
+    if (machine.now < machine.serviceDue && !machine.quit)
+        return;
     machine.inService = true;
     backend::poll(machine.now);
     uint64_t now = machine.now;
@@ -345,6 +388,7 @@ void service() {
             if (!tickDue && !keyDue)
                 break;
             noteFinishedPicture();
+            machine.videoJustShown = false; // the handler may draw
             if (tickDue && (!keyDue || tick <= machine.keys[machine.keyHead].micros)) {
                 deliverTick();
             } else {
@@ -353,6 +397,7 @@ void service() {
         }
     }
     machine.inService = false;
+    machine.serviceDue = nextServiceDue();
     if (machine.quit && !machine.quitThrown) {
         machine.quitThrown = true;
         throw ProgramExit{0, true};
@@ -370,6 +415,12 @@ uint32_t tickCount() {
 }
 
 void waitUntilMicros(uint64_t t) {
+    if (t < machine.serviceDue && machine.now < machine.serviceDue && !machine.quit) {
+        // Nothing falls due on the way and the backend is quiet: the clock just moves there.
+        waitBackend(t, false);
+        service();
+        return;
+    }
     for (;;) {
         service();
         if (machine.now >= t)

@@ -35,7 +35,6 @@ void pushKeyByte(uint64_t micros, uint8_t byte);
 // The player closed the window (or the process was asked to end): the next service unwinds the
 // game with ProgramExit{0, true}.
 void requestQuit();
-bool quitRequested();
 
 // Host input that arrived since the last wait. It waits here, in arrival order, until the next
 // wait stamps it with the time it reaches; a byte that finds the 256 places full turns the last
@@ -46,6 +45,13 @@ void hostQuit(QuitWay way);
 bool hostInputPending();
 // How the session was ended from outside, if it was.
 QuitWay quitWay();
+
+// The backend has no input to hand in and no pacing to do before this virtual time (it knows its
+// input ahead, as the headless runner knows its key script): until then the machine services
+// itself and lets its clock run without calling poll, or waitUntil for a wait that is not a wait
+// for a key. A backend that never says so is called at every service and every wait; one whose
+// input changes after saying so says it again (0: call me at once).
+void backendQuietUntil(uint64_t micros);
 
 // Every input the machine stamps (key bytes, and a quit from outside), for the session journal.
 struct InputListener {
