@@ -22,6 +22,7 @@
 #include "platform/headless/headless_outputs.h"
 #include "platform/headless/headless_script.h"
 #include "platform/headless/headless_signals.h"
+#include "platform/host/host_folders.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
 #include "session/journal_read.h"
@@ -84,7 +85,7 @@ int usage(const char* problem) {
 
 // Output paths are taken from where the runner was started, before it moves into DIR.
 std::string fromStart(const std::string& path) {
-    if (path.empty() || path[0] == '/')
+    if (path.empty() || host::absolutePath(path))
         return path;
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd))

@@ -10,6 +10,12 @@ set(SHIFTFIGHT_SCENE_FILES start1.slf start2.slf drn.slf rck.slf brg.slf fin.slf
 set(SHIFTFIGHT_SCENE_FORMAT_SOURCES ${SF_SRC}/scene/scene_loader.cpp
   ${SF_SRC}/scene/scene_check.cpp ${SF_SRC}/scene/scene_writer.cpp
   ${SF_SRC}/scene/score_carrier.cpp ${SF_SRC}/scene/table_note.cpp)
+# Which file a descriptor is on: once per system, as the host services below.
+if(WIN32)
+  list(APPEND SHIFTFIGHT_SCENE_FORMAT_SOURCES ${SF_SRC}/scene/file_identity_win32.cpp)
+else()
+  list(APPEND SHIFTFIGHT_SCENE_FORMAT_SOURCES ${SF_SRC}/scene/file_identity.cpp)
+endif()
 
 # The sequence player, the sprite blitters it draws with and the trace hooks it reports through.
 file(GLOB SHIFTFIGHT_PLAYER_SOURCES CONFIGURE_DEPENDS ${SF_SRC}/gfx/sprite_blit*.cpp)
@@ -23,4 +29,17 @@ file(GLOB SHIFTFIGHT_CORE_SOURCES CONFIGURE_DEPENDS
   ${SF_SRC}/input/*.cpp ${SF_SRC}/sound/*.cpp ${SF_SRC}/session/*.cpp
   ${SF_SRC}/platform/pc/*.cpp ${SF_SRC}/platform/host/*.cpp ${SF_SRC}/platform/port/*.cpp)
 list(REMOVE_ITEM SHIFTFIGHT_CORE_SOURCES ${SHIFTFIGHT_SCENE_FORMAT_SOURCES}
-  ${SHIFTFIGHT_PLAYER_SOURCES})
+  ${SHIFTFIGHT_PLAYER_SOURCES} ${SF_SRC}/scene/file_identity.cpp
+  ${SF_SRC}/scene/file_identity_win32.cpp)
+
+# The host services are written once per system: NAME.cpp on POSIX (and the page), NAME_win32.cpp
+# on Windows. Each build keeps its own.
+set(SHIFTFIGHT_HOST_POSIX_SOURCES ${SF_SRC}/platform/host/host_file.cpp
+  ${SF_SRC}/platform/host/host_folders.cpp ${SF_SRC}/platform/host/file_io.cpp
+  ${SF_SRC}/platform/host/launch.cpp)
+file(GLOB SHIFTFIGHT_HOST_WIN32_SOURCES CONFIGURE_DEPENDS ${SF_SRC}/platform/host/*_win32.cpp)
+if(WIN32)
+  list(REMOVE_ITEM SHIFTFIGHT_CORE_SOURCES ${SHIFTFIGHT_HOST_POSIX_SOURCES})
+else()
+  list(REMOVE_ITEM SHIFTFIGHT_CORE_SOURCES ${SHIFTFIGHT_HOST_WIN32_SOURCES})
+endif()

@@ -285,7 +285,7 @@ TEST(ContentScenes, EverySequencePlaysThroughThePlayer) {
 }
 
 TEST(ContentScenes, TheGeneratorWritesTheSameBytesEveryRun) {
-    std::string tool = SHIFTFIGHT_BUILD_DIR "/tools/slfgen/slfgen";
+    std::string tool = SHIFTFIGHT_BUILD_DIR "/tools/slfgen/slfgen" SHIFTFIGHT_EXE_SUFFIX;
     if (!std::ifstream(tool).good())
         GTEST_SKIP() << "no generator in this build";
     char first[] = "/tmp/shiftfight-content-XXXXXX", second[] = "/tmp/shiftfight-content-XXXXXX";

@@ -13,6 +13,7 @@
 #include "session/journal_format.h"
 #include "session/journal_read.h"
 #include "slftool_test_support.h"
+#include "support/platform_skip.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ ToolRun runOn(const Program& program, const std::string& journal, const TempDir&
 }
 
 TEST(JournalRead, TheRunnerAndTheWindowTakeAJournalAlike) {
+    SKIP_ON_WINDOWS(NO_FIFOS);
     const std::string generated = std::string(SHIFTFIGHT_BUILD_DIR) + "/data";
     if (access((generated + "/fin.slf").c_str(), R_OK) != 0)
         GTEST_SKIP() << "the scene files are not generated";

@@ -20,6 +20,7 @@
 #include "scene/scene_format.h"
 #include "support/e2e_run.h"
 #include "support/game_scenes.h"
+#include "support/platform_skip.h"
 
 extern char** environ;
 
@@ -130,6 +131,7 @@ TEST_F(Runner, EveryOutputIsCheckedBeforeTheRun) {
 }
 
 TEST_F(Runner, AWriteThatFailsDuringTheRunFailsTheRun) {
+    SKIP_ON_WINDOWS(NO_FILE_SIZE_LIMIT);
     const char* const options[] = {"--snap", "--frames", "--wav", "--speaker-log", "--trace"};
     for (const char* option : options) {
         // /dev/full takes the file but no byte of it; frames go onto a disk that takes no file
@@ -206,6 +208,7 @@ TEST_F(Runner, ARunThatNothingEndsIsClosedTenMinutesAfterTheScript) {
 }
 
 TEST_F(Runner, SceneFilesThatAreNotRegularFilesAreReadErrors) {
+    SKIP_ON_WINDOWS(NO_FIFOS);
     const char kinds[] = {'p', 'd'};
     for (char kind : kinds) {
         ASSERT_EQ(unlink(data.file("start1.slf").c_str()), 0);
@@ -227,6 +230,8 @@ TEST_F(Runner, SceneFilesThatAreNotRegularFilesAreReadErrors) {
 }
 
 TEST_F(Runner, StopSignalsEndARunInOrderWithItsFilesComplete) {
+    SKIP_ON_WINDOWS("the stop signals come as console control events there, which a test cannot "
+                    "send to one program alone");
     TempDir stuck;
     writeStuckFight(stuck.path);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {

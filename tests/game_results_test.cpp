@@ -29,6 +29,7 @@
 #include "support/game_immutable.h"
 #include "support/game_scenes.h"
 #include "support/machine_reset.h"
+#include "support/platform_skip.h"
 
 namespace {
 
@@ -388,7 +389,7 @@ int descriptorsOn(const struct stat& st) {
     int count = 0;
     for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
         struct stat open;
-        if (::stat(fd.path().c_str(), &open) == 0 && open.st_dev == st.st_dev &&
+        if (::stat(fd.path().string().c_str(), &open) == 0 && open.st_dev == st.st_dev &&
             open.st_ino == st.st_ino)
             ++count;
     }
@@ -396,6 +397,7 @@ int descriptorsOn(const struct stat& st) {
 }
 
 TEST_F(SavedTable, AnInstallThatRenamesWhileTheSaveWaitsForTheLockKeepsTheRecord) {
+    SKIP_ON_WINDOWS("it tells the save is waiting by the descriptors /proc lists");
     win(0, 100, "ANN");
     // The install holds the lock of the loaded fin.slf while the save opens it and waits.
     int installLock = ::open("fin.slf", O_RDONLY | O_CLOEXEC);
@@ -484,6 +486,7 @@ TEST_F(SavedTable, ATableThatOverlapsOtherRecordsIsShownButNeverWritten) {
 }
 
 TEST_F(SavedTable, AFifoOrAFolderNamedFinSlfIsNeitherOpenedForLongNorWritten) {
+    SKIP_ON_WINDOWS(NO_FIFOS);
     win(0, 100, "ANN");
     ASSERT_EQ(unlink("fin.slf"), 0);
     ASSERT_EQ(mkfifo("fin.slf", 0644), 0);

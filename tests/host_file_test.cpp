@@ -11,6 +11,7 @@
 
 #include "platform/host/host_file.h"
 #include "support/game_scenes.h"
+#include "support/platform_skip.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ int entriesIn(const std::string& folder) {
 }
 
 TEST(HostFile, ReadsOnlyWholeRegularFilesWithinTheLimit) {
+    SKIP_ON_WINDOWS(NO_FIFOS);
     TempDir dir;
     std::string file = dir.path + "/f", fifo = dir.path + "/fifo", folder = dir.path + "/d";
     std::ofstream(file) << "twelve bytes";
@@ -60,9 +62,11 @@ TEST(HostFile, ReplacesWholeOrNotAtAllAndLeavesNoTemporary) {
     std::string text;
     ASSERT_EQ(host::readRegularFile(file.c_str(), 100, text), host::ReadResult::Ok);
     EXPECT_EQ(text, "second\n");
-    struct stat st;
+#ifndef _WIN32
+    struct stat st; // Windows files have no mode bits to give
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
     EXPECT_EQ(entriesIn(dir.path), 1);
     // A name that is a folder cannot be renamed over: the write fails and nothing is left.
     std::string folder = dir.path + "/taken";

@@ -21,6 +21,7 @@
 #include "session/session_header.h"
 #include "support/game_scenes.h"
 #include "support/machine_reset.h"
+#include "support/platform_skip.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ TEST_F(Journal, KeepsTheNewestTwentyAndNeverWritesOverOne) {
 // were last written: never the new one, never a file of another name, a folder, a FIFO, a link or
 // a file that does not begin as a journal does.
 TEST_F(Journal, PrunesOnlyItsOwnJournalsOldestWrittenFirst) {
+    SKIP_ON_WINDOWS(NO_FIFOS);
     enum class Kind { Journal, Foreign, Folder, Fifo, Link };
     struct Entry {
         std::string name;
@@ -185,6 +187,7 @@ TEST_F(Journal, PrunesOnlyItsOwnJournalsOldestWrittenFirst) {
 // A disk that fills up in the middle of a line: the part that was written is taken back, so the
 // journal ends at the line before, and nothing more is written to it.
 TEST_F(Journal, ALineTheDiskTookOnlyPartOfIsTakenBack) {
+    SKIP_ON_WINDOWS(NO_FILE_SIZE_LIMIT);
     TempDir dir;
     const std::string header = "# shiftfight 0.1 session journal\n";
     std::string path = journal::start(dir.path, header);
@@ -222,6 +225,7 @@ TEST_F(Journal, AJournalThatCannotBeWrittenDoesNotStopTheGame) {
 // Whatever stands under a scene file's name, the header is made and checked at once: a folder, a
 // FIFO, a device and a file larger than any scene get a word instead of a hash, and a warning.
 TEST(JournalHeader, WhatIsNotAReadableSceneFileIsNamedNotRead) {
+    SKIP_ON_WINDOWS(NO_FIFOS);
     TempDir dir;
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "scene/scene_check.h"
+#include "support/platform_skip.h"
 #include "support/test_scene.h"
 
 namespace {
@@ -194,6 +195,7 @@ TEST(SceneLoader, FramelessSequencesAndEmptyFramesFollowNothing) {
 
 // The fatal path as the game meets it: message on standard output, exit status 10.
 TEST(SceneLoader, LoadSceneEndsTheProgramWithTheGamesMessages) {
+    SKIP_ON_WINDOWS(NO_FIFOS);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;

@@ -15,6 +15,7 @@
 #include "scene/scene_check.h"
 #include "scene/table_note.h"
 #include "slftool_test_support.h"
+#include "support/platform_skip.h"
 #include "support/test_scene.h"
 
 namespace {
@@ -425,6 +426,7 @@ TEST(SlftoolInstall, TheBuildNotesItsOwnDefaultAndInstallKeepsTheNote) {
 }
 
 TEST(SlftoolInstall, AFolderIsNeverInstalledIntoItself) {
+    SKIP_ON_WINDOWS(NO_SYMLINKS);
     REQUIRE_SLFTOOL();
     // The same folder under every name a player may give it.
     struct Case {
@@ -454,6 +456,7 @@ TEST(SlftoolInstall, AFolderIsNeverInstalledIntoItself) {
 }
 
 TEST(SlftoolInstall, RemovesOnlyTheStaleTemporariesOfInterruptedInstalls) {
+    SKIP_ON_WINDOWS(NO_SYMLINKS);
     REQUIRE_SLFTOOL();
     Played p;
     const long gone = 4194399;                         // above any process number Linux hands out

@@ -11,6 +11,7 @@
 
 #include "scene/scene_writer.h"
 #include "slftool_test_support.h"
+#include "support/platform_skip.h"
 #include "support/test_scene.h"
 
 namespace {
@@ -32,6 +33,7 @@ std::vector<std::string> hidden(const std::string& dir) {
 } // namespace
 
 TEST(SlftoolFiles, EveryCommandRefusesWhatIsNotARegularFileAlike) {
+    SKIP_ON_WINDOWS(NO_FIFOS);
     REQUIRE_SLFTOOL();
     TempDir dir;
     std::string fifo = dir.file("fifo.slf"), folder = dir.file("folder.slf");
@@ -74,6 +76,7 @@ TEST(SlftoolFiles, EveryCommandRefusesWhatIsNotARegularFileAlike) {
 }
 
 TEST(SlftoolFiles, AManifestsNamesStayInItsFolder) {
+    SKIP_ON_WINDOWS(NO_SYMLINKS);
     REQUIRE_SLFTOOL();
     struct Case {
         const char* what;
@@ -117,6 +120,7 @@ TEST(SlftoolFiles, AManifestsNamesStayInItsFolder) {
 }
 
 TEST(SlftoolFiles, AnOutputIsWholeOrNotThereAndAnEarlierOneSurvives) {
+    SKIP_ON_WINDOWS(NO_FILE_SIZE_LIMIT);
     REQUIRE_SLFTOOL();
     // Each writes its output into a folder where an earlier one lies, on a disk that takes no
     // file over 1 KB.

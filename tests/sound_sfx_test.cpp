@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string tool = SHIFTFIGHT_BUILD_DIR "/tools/sfx/sfx";
+const std::string tool = SHIFTFIGHT_BUILD_DIR "/tools/sfx/sfx" SHIFTFIGHT_EXE_SUFFIX;
 
 int run(const std::vector<std::string>& args) {
     return runArgs(tool, args).status;

@@ -163,7 +163,8 @@ template <int Step> void drawRow(const Columns& c, uint8_t* d, const uint8_t* en
 
 // On x86-64 GCC also builds the whole call for SSSE3, picked when the processor has it: the
 // baseline SSE2 has no byte shuffle, so there a mirrored picture's runs are not vectorised.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// (Windows programs have no indirect functions to pick with, so they keep the baseline.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32)
 __attribute__((target_clones("ssse3", "default"), flatten))
 #endif
 void blit(Scale scale, bool mirrored, Image image, int16_t x, int16_t y, uint16_t factorX,

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "scene/file_identity.h"
 #include "scene/scene.h"
 #include "scene/scene_check.h"
 
@@ -156,11 +157,14 @@ LoadReport readScene(Scene& scene, uint8_t* area, const char* path) {
         remaining -= uint32_t(got);
         to += got;
     }
+    uint64_t device = 0, inode = 0;
+    if (!slf::fileIdentity(fd, device, inode))
+        device = inode = 0; // no save into it, then
     ::close(fd);
     LoadReport r = resolveScene(scene, area, length);
     if (r.result == LoadResult::Ok) {
-        scene.fileDevice = uint64_t(st.st_dev);
-        scene.fileInode = uint64_t(st.st_ino);
+        scene.fileDevice = device;
+        scene.fileInode = inode;
     }
     return r;
 }

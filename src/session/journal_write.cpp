@@ -134,10 +134,10 @@ void prune(const std::string& folder, size_t keep) {
         if (!journalName(name))
             continue;
         std::string path = folder + "/" + name;
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !startsAsJournal(path))
+        struct timespec modified;
+        if (!host::modifiedTime(path.c_str(), modified) || !startsAsJournal(path))
             continue;
-        found.push_back({name, st.st_mtim});
+        found.push_back({name, modified});
     }
     ::closedir(dir);
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {

@@ -5,17 +5,20 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "common/random.h"
+#include "common/scene_contract.h"
 #include "game/game_state.h"
 #include "game/program.h"
 #include "game/trace.h"
 #include "input/input_handlers.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_script.h"
+#include "platform/host/host_folders.h"
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
 #include "slftool_test_support.h"
@@ -81,8 +84,46 @@ bool headlessProgramExists() {
     return access(headlessProgram().c_str(), X_OK) == 0;
 }
 
+namespace {
+
+// With SHIFTFIGHT_KEEP_SESSIONS=DIR in the environment, every session run through the program is
+// kept in DIR/NNN/ (its six scene files, keys.txt, and args.txt: the options that are not output
+// files, one a line), for scripts/windows-compare.sh to replay on another system.
+void keepSession(const std::string& dataDir, const std::string& scriptText,
+                 const std::vector<std::string>& extraArgs) {
+    const char* keep = std::getenv("SHIFTFIGHT_KEEP_SESSIONS");
+    if (!keep || !keep[0])
+        return;
+    static int kept = 0;
+    char name[16];
+    std::snprintf(name, sizeof name, "/%03d", kept++);
+    std::string dir = std::string(keep) + name;
+    if (!host::makeFolders(dir))
+        return;
+    for (const char* scene : contract::SceneFiles) {
+        std::vector<uint8_t> bytes = readFile(dataDir + "/" + scene);
+        if (!bytes.empty())
+            writeFile(dir + "/" + scene, bytes);
+    }
+    writeFile(dir + "/keys.txt", std::vector<uint8_t>(scriptText.begin(), scriptText.end()));
+    std::string args;
+    for (size_t i = 0; i < extraArgs.size(); ++i) {
+        const std::string& a = extraArgs[i];
+        if (a == "--frames" || a == "--wav" || a == "--snap" || a == "--trace" ||
+            a == "--speaker-log") {
+            ++i; // an output: the replay names its own
+            continue;
+        }
+        args += a + "\n";
+    }
+    writeFile(dir + "/args.txt", std::vector<uint8_t>(args.begin(), args.end()));
+}
+
+} // namespace
+
 ProgramRun runProgram(const std::string& dataDir, const std::string& scriptText,
                       const std::vector<std::string>& extraArgs) {
+    keepSession(dataDir, scriptText, extraArgs);
     ProgramRun result;
     TempDir work;
     writeFile(work.file("keys.txt"), std::vector<uint8_t>(scriptText.begin(), scriptText.end()));

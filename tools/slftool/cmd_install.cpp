@@ -38,6 +38,7 @@
 #include <string>
 
 #include "common/scene_contract.h"
+#include "scene/file_identity.h"
 #include "scene/scene_check.h"
 #include "scene/score_carrier.h"
 #include "scene/table_note.h"
@@ -146,9 +147,10 @@ std::string freeAsideName(const std::string& dest, int from = 0) {
 
 // Whether path still names the file open as fd.
 bool namesOpenFile(const std::string& path, int fd) {
-    struct stat named, open;
-    return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
-           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+    uint64_t namedDevice = 0, namedInode = 0, openDevice = 0, openInode = 0;
+    return slf::pathIdentity(path.c_str(), namedDevice, namedInode) &&
+           slf::fileIdentity(fd, openDevice, openInode) && namedDevice == openDevice &&
+           namedInode == openInode;
 }
 
 int fail(const std::string& text) {
@@ -199,9 +201,10 @@ int cmdInstall(int /*argc*/, char** argv) {
         return fail(dest + " is not a folder");
 
     // Installing a folder into itself would take the player's fin.slf for the build's.
-    struct stat sourceStat;
-    if (::stat(source.c_str(), &sourceStat) == 0 && ::stat(dest.c_str(), &destStat) == 0 &&
-        sourceStat.st_dev == destStat.st_dev && sourceStat.st_ino == destStat.st_ino)
+    uint64_t sourceDevice = 0, sourceInode = 0, destDevice = 0, destInode = 0;
+    if (slf::pathIdentity(source.c_str(), sourceDevice, sourceInode) &&
+        slf::pathIdentity(dest.c_str(), destDevice, destInode) && sourceDevice == destDevice &&
+        sourceInode == destInode)
         return fail(source + " and " + dest + " are the same folder");
 
     // The installed fin.slf, read once, under the lock a saving game takes, and held until every

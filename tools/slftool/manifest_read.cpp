@@ -75,9 +75,9 @@ struct Builder {
             fail("the line ends too early");
         return tokens[next++];
     }
-    long number(long low, long high) {
+    long long number(long long low, long long high) {
         std::string t = word();
-        long v = 0;
+        long long v = 0;
         if (!parseNumber(t.c_str(), v) || v < low || v > high) {
             fail("'" + t + "' is not a number from " + std::to_string(low) + " to " +
                  std::to_string(high));
@@ -154,7 +154,7 @@ struct Builder {
             return number(0, 1000000);
         if (kind != "offset")
             fail("expected 'picture' or 'offset', not '" + kind + "'");
-        raw = uint32_t(number(0, 0xFFFFFFFFL));
+        raw = uint32_t(number(0, 0xFFFFFFFF));
         return -1;
     }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,12 +205,20 @@ std::string dirName(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool parseNumber(const char* text, long& value) {
+bool parseNumber(const char* text, long long& value) {
     if (!text || !*text)
         return false;
     errno = 0;
     char* end = nullptr;
     bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    value = std::strtol(text, &end, hex ? 16 : 10);
+    value = std::strtoll(text, &end, hex ? 16 : 10);
     return errno == 0 && end && *end == '\0';
+}
+
+bool parseNumber(const char* text, long& value) {
+    long long wide = 0;
+    if (!parseNumber(text, wide) || wide < LONG_MIN || wide > LONG_MAX)
+        return false;
+    value = long(wide);
+    return true;
 }

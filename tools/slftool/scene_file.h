@@ -72,3 +72,5 @@ std::string dirName(const std::string& path);
 
 // Parses a whole decimal (or 0x hexadecimal) number. Returns false on anything else.
 bool parseNumber(const char* text, long& value);
+// The same for values past 32 bits (a long has only 32 on Windows).
+bool parseNumber(const char* text, long long& value);

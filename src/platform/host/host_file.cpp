@@ -144,4 +144,12 @@ bool replaceFile(const std::string& path, const void* data, size_t n, int mode) 
     return true;
 }
 
+bool modifiedTime(const char* path, struct timespec& when) {
+    struct stat st;
+    if (::lstat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    when = st.st_mtim;
+    return true;
+}
+
 } // namespace host

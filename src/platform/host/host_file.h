@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <string>
 
 namespace host {
@@ -26,6 +27,10 @@ const char* readResultText(ReadResult result);
 // the same folder, synced, renamed over path, and the folder synced. On any failure the temporary
 // is removed and path is left as it was. Returns whether path now holds the bytes.
 bool replaceFile(const std::string& path, const void* data, size_t n, int mode = 0644);
+
+// When the regular file at path was last written; false for anything else under its name (a
+// symbolic link is not followed).
+bool modifiedTime(const char* path, struct timespec& when);
 
 // The temporary names replaceFile uses for path start with this prefix (".NAME.").
 std::string temporaryPrefix(const std::string& path);

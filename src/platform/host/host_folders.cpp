@@ -65,6 +65,10 @@ std::string userDirsFolder(const char* key) {
     return "";
 }
 
+bool absolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
 bool makeFolders(const std::string& path, mode_t mode) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i < path.size() && path[i] != '/')

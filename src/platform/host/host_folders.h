@@ -17,6 +17,9 @@ std::string xdgFolder(const char* variable, const char* underHome);
 // no absolute path. The file is read only when it is a regular file of a sane size: anything else
 // under its name is passed over with a line on standard error, never waited on.
 std::string userDirsFolder(const char* key);
+// Whether the path names the same file from any folder ("/..." on POSIX; "C:\...", "C:/...",
+// "\\server\..." or "/..." on Windows).
+bool absolutePath(const std::string& path);
 // Makes the folder and every folder above it that is missing. True when it is a folder now.
 bool makeFolders(const std::string& path, mode_t mode = 0755);
 
