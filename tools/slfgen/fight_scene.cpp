@@ -85,9 +85,10 @@ std::vector<Beat> guard(int total, int drop) {
         b.push_back(
             beat(P::Block, HeroHome - 3 + 3 * (i + 1) / back, i % 2 ? P::Guard : P::Step, x, 1));
     }
-    if (drop > 0)
+    if (drop > 0) {
         b.push_back(spark(beat(P::Guard, HeroHome, P::Guard, OppHome, drop), SparkKind::Ready,
                           SparkAt::HeroHand));
+    }
     return b;
 }
 
