@@ -137,6 +137,38 @@ TEST_F(MachineClock, AQuitFromOutsideIsStampedAndUnwindsTheGame) {
     EXPECT_EQ(journalled[1].first, 3000u);
 }
 
+// The runner's input goes the host's way too: its bytes enter at the moments the script gives
+// (not at the next wait), and the input's listener hears them and how the session ended, so a
+// runner's session could be journalled as the window's is.
+TEST_F(MachineClock, InputKnownAheadEntersAtItsMomentAndIsHeard) {
+    quits.clear();
+    journalled.clear();
+    pc::listenToInput({[](uint64_t t, uint8_t b) {
+                           journalled.push_back({t, b});
+                       },
+                       [](uint64_t t, pc::QuitWay w) {
+                           journalled.push_back({t, 0});
+                           quits.push_back(w);
+                       }});
+    platform::setVector(platform::KeyboardVector, recordKey);
+    pc::hostKeyByteAt(1500, 0x39);
+    pc::hostKeyByteAt(2500, 0xB9);
+    platform::waitUntilMicros(3000);
+    EXPECT_EQ(keyTimes, (std::vector<uint64_t>{1500, 2500}));
+    pc::hostQuitNow(pc::QuitWay::Signal);
+    pc::hostQuitNow(pc::QuitWay::WindowClosed); // the first way stands
+    bool unwound = false;
+    try {
+        platform::service();
+    } catch (const platform::ProgramExit& e) {
+        unwound = e.windowClosed && e.status == 0;
+    }
+    EXPECT_TRUE(unwound);
+    EXPECT_EQ(quits, (std::vector<pc::QuitWay>{pc::QuitWay::Signal}));
+    EXPECT_EQ(journalled,
+              (std::vector<std::pair<uint64_t, uint8_t>>{{1500, 0x39}, {2500, 0xB9}, {3000, 0}}));
+}
+
 TEST_F(MachineClock, EveryFinishedPictureGetsARefreshAndUnchangedOnesAreNotPresented) {
     platform::setVideoMode(0x13);
     // Nothing drawn for many refreshes: one present (the mode change), the rest skipped.

@@ -37,13 +37,14 @@ struct Backend {
 
 Backend* state = new Backend; // lives for the process; never destroyed during exit
 
-// Script bytes are host input like a window's keys: they enter the machine at the wait that
-// reaches their time (a byte already due when it is added enters at the next service).
+// Script bytes are host input like a window's keys, whose moments the runner knows ahead: each
+// enters the machine at its time (a byte already due when it is added enters at the next
+// service).
 void deliverScriptUpTo(uint64_t t) {
     while (state->scriptNext < state->script.size() &&
            state->script[state->scriptNext].micros <= t) {
-        pc::pushKeyByte(state->script[state->scriptNext].micros,
-                        state->script[state->scriptNext].byte);
+        pc::hostKeyByteAt(state->script[state->scriptNext].micros,
+                          state->script[state->scriptNext].byte);
         ++state->scriptNext;
     }
 }
@@ -139,8 +140,10 @@ void close() {
 
 void poll(uint64_t now) {
     deliverScriptUpTo(now);
-    if (now >= state->options.untilMicros || headless::stopSignal() != 0)
-        pc::requestQuit();
+    if (headless::stopSignal() != 0)
+        pc::hostQuitNow(pc::QuitWay::Signal);
+    else if (now >= state->options.untilMicros)
+        pc::hostQuitNow(pc::QuitWay::WindowClosed);
     // Nothing arrives before the script's next byte or the window closing: the machine need not
     // ask again until then (it still polls at every refresh and tick, so a signal is seen soon).
     uint64_t quiet = state->options.untilMicros;
@@ -156,7 +159,7 @@ bool grantsMemory(uint32_t) {
 uint64_t waitUntil(uint64_t now, uint64_t t, bool waitingForKey) {
     if (waitingForKey && headless::scriptUsedUp() && !state->closeScripted) {
         // Nothing more will be typed: the player closes the window.
-        pc::requestQuit();
+        pc::hostQuitNow(pc::QuitWay::WindowClosed);
         return now;
     }
     if (state->scriptNext < state->script.size() && state->script[state->scriptNext].micros < t)

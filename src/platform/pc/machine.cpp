@@ -328,8 +328,19 @@ void noteKeyBufferLook(bool keyFound) {
     machine.keyBufferSeenEmpty = !keyFound;
 }
 
-void requestQuit() {
+void hostKeyByteAt(uint64_t micros, uint8_t byte) {
+    pc::pushKeyByte(micros, byte);
+    if (machine.listener.keyByte)
+        machine.listener.keyByte(micros, byte);
+}
+
+void hostQuitNow(QuitWay way) {
+    if (machine.quit)
+        return;
+    machine.quitWay = way;
     machine.quit = true;
+    if (machine.listener.quit)
+        machine.listener.quit(machine.now, way);
 }
 uint64_t interruptsDelivered() {
     return machine.delivered;

@@ -32,10 +32,6 @@ uint64_t machineMicros();
 // than the bytes queued before it). The queue holds 256 bytes; a byte that finds it full is lost
 // and an FFh overrun byte takes the last place, as a keyboard controller would report it.
 void pushKeyByte(uint64_t micros, uint8_t byte);
-// The player closed the window (or the process was asked to end): the next service unwinds the
-// game with ProgramExit{0, true}.
-void requestQuit();
-
 // Host input that arrived since the last wait. It waits here, in arrival order, until the next
 // wait stamps it with the time it reaches; a byte that finds the 256 places full turns the last
 // one into FFh, as the keyboard controller does.
@@ -43,6 +39,13 @@ enum class QuitWay : uint8_t { None, WindowClosed, Signal, ReplayStopped };
 void hostKeyByte(uint8_t byte);
 void hostQuit(QuitWay way);
 bool hostInputPending();
+// Host input whose moment the backend knows ahead (the runner's key script, read before the run):
+// the byte enters the keyboard controller at that moment, as one a wait stamped there would, and
+// the input's listener hears it as it hears every host byte.
+void hostKeyByteAt(uint64_t micros, uint8_t byte);
+// The host ends the session at once (the runner's --until, a stop signal, a script used up): the
+// next service unwinds the game with ProgramExit{0, true}; the listener hears how.
+void hostQuitNow(QuitWay way);
 // How the session was ended from outside, if it was.
 QuitWay quitWay();
 
