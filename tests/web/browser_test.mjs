@@ -311,7 +311,7 @@ async function main() {
 
     // The pause in the menu: the lost keyboard, the Pause key, a hidden page (port_checks.mjs).
     await checkPause(check, page);
-    await checkHiddenPage(check, page);
+    await checkHiddenPage(check, url, o.chromium);
 
     // The high-score store: two tabs, a new build, stored records that cannot be used, a
     // quota, a save the game could not write.

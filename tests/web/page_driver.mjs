@@ -1,8 +1,11 @@
 // page_driver.mjs — what the browser test and the page's benchmark share: the built folder served
 // on 127.0.0.1, and Debian's chromium (found on PATH) started headless through playwright-core,
-// which never downloads a browser of its own.
+// which never downloads a browser of its own; or started headed on an Xvfb of its own, for what
+// only a window shows (a tab hidden behind another).
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 
 export const SkipStatus = 77; // ctest's "skipped"
@@ -63,9 +66,11 @@ export function serve(root) {
 
 // chromium from --chromium, $CHROMIUM or PATH, headless; null (after saying why) when
 // playwright-core or chromium is missing.
+const chromiumPath = (chromiumOption) => chromiumOption || process.env.CHROMIUM ||
+  findOnPath(['chromium', 'chromium-browser', 'google-chrome']);
+
 export async function launchChromium(chromiumOption) {
-  const executablePath = chromiumOption || process.env.CHROMIUM ||
-    findOnPath(['chromium', 'chromium-browser', 'google-chrome']);
+  const executablePath = chromiumPath(chromiumOption);
   let chromium;
   try {
     ({ chromium } = await import('playwright-core'));
@@ -84,6 +89,93 @@ export async function launchChromium(chromiumOption) {
       '--disable-component-update', '--disable-sync', '--disable-quic',
       '--autoplay-policy=no-user-gesture-required'],
   });
+}
+
+// Resolves with the first match of `pattern` in what the stream sends, or null after timeoutMs.
+function readUntil(stream, pattern, timeoutMs) {
+  return new Promise((resolve) => {
+    let text = '';
+    const timer = setTimeout(() => resolve(null), timeoutMs);
+    stream.on('data', (data) => {
+      text += data;
+      const m = text.match(pattern);
+      if (m) {
+        clearTimeout(timer);
+        resolve(m);
+      }
+    });
+  });
+}
+
+// chromium in a window, as a player runs it: an Xvfb of its own (on a display number Xvfb finds
+// free), a fresh profile, and playwright attached over the DevTools protocol. noDefaults keeps
+// playwright from emulating focus in the browser's own context: with it every tab counts as
+// shown, even one behind another. Returns { browser, context, close } or, after saying why, null.
+export async function launchHeadedChromium(chromiumOption) {
+  const executablePath = chromiumPath(chromiumOption);
+  const xvfbPath = findOnPath(['Xvfb']);
+  let chromium;
+  try {
+    ({ chromium } = await import('playwright-core'));
+  } catch {
+    console.log('playwright-core is not installed (npm ci in tests/web)');
+    return null;
+  }
+  if (!executablePath || !xvfbPath) {
+    console.log(executablePath ? 'no Xvfb on PATH (apt-get install xvfb)' : 'no chromium on PATH');
+    return null;
+  }
+  const spawned = [];
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'shiftfight-headed-'));
+  const close = async () => {
+    for (const child of spawned.reverse()) {
+      if (child.exitCode === null && child.signalCode === null) {
+        const gone = new Promise((r) => child.once('exit', r));
+        child.kill();
+        await Promise.race([gone, new Promise((r) => setTimeout(r, 3000))]);
+      }
+    }
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  };
+  const xvfb = spawn(xvfbPath, ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  spawned.push(xvfb);
+  const display = await readUntil(xvfb.stdio[3], /(\d+)\n/, 10000);
+  if (!display) {
+    console.log('Xvfb did not start');
+    await close();
+    return null;
+  }
+  const args = ['--remote-debugging-port=0', `--user-data-dir=${profile}`, '--no-first-run',
+    '--no-default-browser-check', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--disable-quic', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
+    '--window-size=1000,900', 'about:blank'];
+  if (process.getuid?.() === 0) args.unshift('--no-sandbox'); // chromium refuses root otherwise
+  const browserProcess = spawn(executablePath, args,
+    { env: { ...process.env, DISPLAY: `:${display[1]}` }, stdio: ['ignore', 'ignore', 'pipe'] });
+  spawned.push(browserProcess);
+  const endpoint = await readUntil(browserProcess.stderr, /DevTools listening on (ws:\/\/\S+)/, 20000);
+  browserProcess.stderr.resume();
+  if (!endpoint) {
+    console.log(`chromium did not start in a window on Xvfb :${display[1]}`);
+    await close();
+    return null;
+  }
+  let browser;
+  try {
+    browser = await chromium.connectOverCDP(endpoint[1], { noDefaults: true });
+  } catch (e) {
+    console.log(`playwright could not attach to the headed chromium: ${e.message}`);
+    await close();
+    return null;
+  }
+  return {
+    browser, context: browser.contexts()[0],
+    close: async () => {
+      await browser.close().catch(() => {});
+      await close();
+    },
+  };
 }
 
 export async function waitFor(what, condition, timeoutMs) {

@@ -5,7 +5,7 @@
 // as navigator.getGamepads) plays a fight.
 import fs from 'node:fs';
 
-import { waitFor } from './page_driver.mjs';
+import { launchHeadedChromium, waitFor } from './page_driver.mjs';
 import { openTab } from './page_tabs.mjs';
 import { readPng } from './png_read.mjs';
 
@@ -186,23 +186,51 @@ export async function checkPortTab(check, context, url) {
   await page.close();
 }
 
-// A hidden page. Playwright keeps its pages visible, headed or not (tried under Xvfb with a
-// window manager: a second tab in front, Ctrl+T, the window minimised), so the page is told it
-// is hidden as the browser tells it: document.hidden and a visibilitychange event.
-export async function checkHiddenPage(check, page) {
-  const setHidden = (hidden) => page.evaluate((h) => {
-    if (h) {
-      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    } else {
-      delete document.hidden;
-      delete document.visibilityState;
-    }
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await holdsTheClock(check, page, 'a hidden page', () => setHidden(true), async () => {
-    await setHidden(false);
-    await page.waitForTimeout(300);
-    await page.keyboard.press('KeyQ'); // shown again it stays paused until a key
-  });
+// A hidden page, hidden as a player hides it: in chromium's own window (headed, on an Xvfb of
+// its own) a second tab comes in front of the game's, then the game's tab is brought back.
+// The game's tab says "hidden" before the clock is read, so the check cannot pass on a tab
+// that stayed shown. Where no window can be had (no Xvfb) the check is skipped, saying why.
+export async function checkHiddenPage(check, url, chromiumOption) {
+  const headed = await launchHeadedChromium(chromiumOption);
+  if (!headed) {
+    console.log('SKIP a hidden page holds the clock and the sound: no headed chromium');
+    return;
+  }
+  try {
+    const tab = await openTab(headed.context, url, 'hid');
+    const page = tab.page;
+    const ready = await waitFor('the first picture in the headed tab', () => page.evaluate(() =>
+      !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 20000);
+    if (!check('the headed tab shows a picture', ready)) return;
+    await page.mouse.click(5, 5); // the sound runs (a click starts it)
+    await page.waitForTimeout(500);
+    const soundBefore = (await clock(page)).sound;
+    const browserSession = await headed.browser.newBrowserCDPSession();
+    const gameTarget = (await (await headed.context.newCDPSession(page))
+      .send('Target.getTargetInfo')).targetInfo.targetId;
+    const visibility = () => page.evaluate(() => document.visibilityState);
+    const shownBefore = await visibility();
+    let hiddenState = '';
+    let shownAgain = '';
+    const held = await holdsTheClock(check, page, 'a tab hidden behind another', async () => {
+      const { targetId } = await browserSession.send('Target.createTarget', { url: 'about:blank' });
+      await browserSession.send('Target.activateTarget', { targetId });
+      await waitFor('the game\'s tab hidden', async () => (await visibility()) === 'hidden', 5000);
+      hiddenState = await visibility();
+    }, async () => {
+      await browserSession.send('Target.activateTarget', { targetId: gameTarget });
+      await waitFor('the game\'s tab shown', async () => (await visibility()) === 'visible', 5000);
+      shownAgain = await visibility();
+      await page.waitForTimeout(300);
+      await page.keyboard.press('KeyQ'); // shown again it stays paused until a key
+    });
+    check('the game\'s tab is hidden behind the other tab and shown again',
+      shownBefore === 'visible' && soundBefore === 'running' && hiddenState === 'hidden' &&
+      shownAgain === 'visible' && held,
+      `visibilityState ${shownBefore} (sound ${soundBefore}), then ${hiddenState} behind the ` +
+      `other tab, then ${shownAgain}`);
+    check('no errors on the headed tab', tab.errors.length === 0, tab.errors.join('; '));
+  } finally {
+    await headed.close();
+  }
 }
