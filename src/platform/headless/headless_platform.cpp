@@ -140,10 +140,11 @@ void close() {
 
 void poll(uint64_t now) {
     deliverScriptUpTo(now);
-    if (headless::stopSignal() != 0)
+    if (headless::stopSignal() != 0) {
         pc::hostQuitNow(pc::QuitWay::Signal);
-    else if (now >= state->options.untilMicros)
+    } else if (now >= state->options.untilMicros) {
         pc::hostQuitNow(pc::QuitWay::WindowClosed);
+    }
     // Nothing arrives before the script's next byte or the window closing: the machine need not
     // ask again until then (it still polls at every refresh and tick, so a signal is seen soon).
     uint64_t quiet = state->options.untilMicros;
