@@ -1,5 +1,5 @@
 // scene_load.cpp — the game's way to load a scene: a file it cannot use ends the program with
-// the game's own message, as the game has always done.
+// the game's own message ("read error", or "no memory" when it does not fit).
 #include "platform/platform.h"
 #include "scene/scene.h"
 
