@@ -110,7 +110,9 @@ TEST_F(MachineClock, APictureAHandlerDrewRightAfterARefreshIsFinishedAllTheSame)
 std::vector<pc::QuitWay> quits;
 std::vector<std::pair<uint64_t, uint8_t>> journalled;
 
-TEST_F(MachineClock, AQuitFromOutsideIsStampedAndUnwindsTheGame) {
+// Hears the machine's input as the session journal does: each byte and its time, and a quit
+// (noted as a zero byte) with how it came.
+void listenAsAJournalWould() {
     quits.clear();
     journalled.clear();
     pc::listenToInput({[](uint64_t t, uint8_t b) {
@@ -120,6 +122,10 @@ TEST_F(MachineClock, AQuitFromOutsideIsStampedAndUnwindsTheGame) {
                            journalled.push_back({t, 0});
                            quits.push_back(w);
                        }});
+}
+
+TEST_F(MachineClock, AQuitFromOutsideIsStampedAndUnwindsTheGame) {
+    listenAsAJournalWould();
     pc::hostKeyByte(0x01);
     pc::hostQuit(pc::QuitWay::WindowClosed);
     pc::hostQuit(pc::QuitWay::Signal); // the first way stands
@@ -141,15 +147,7 @@ TEST_F(MachineClock, AQuitFromOutsideIsStampedAndUnwindsTheGame) {
 // (not at the next wait), and the input's listener hears them and how the session ended, so a
 // runner's session could be journalled as the window's is.
 TEST_F(MachineClock, InputKnownAheadEntersAtItsMomentAndIsHeard) {
-    quits.clear();
-    journalled.clear();
-    pc::listenToInput({[](uint64_t t, uint8_t b) {
-                           journalled.push_back({t, b});
-                       },
-                       [](uint64_t t, pc::QuitWay w) {
-                           journalled.push_back({t, 0});
-                           quits.push_back(w);
-                       }});
+    listenAsAJournalWould();
     platform::setVector(platform::KeyboardVector, recordKey);
     pc::hostKeyByteAt(1500, 0x39);
     pc::hostKeyByteAt(2500, 0xB9);

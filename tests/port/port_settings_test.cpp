@@ -18,26 +18,13 @@
 #include "platform/port/settings_file.h"
 #include "port/port_fixture.h"
 #include "sdl/child_run.h"
+#include "support/settings_files.h"
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-bool parse(const std::string& text, port::Settings& out, std::string& problem) {
-    char why[160] = "";
-    bool ok = port::parseSettings(text.data(), text.size(), out, why, sizeof why);
-    problem = why;
-    return ok;
-}
+using settingsfiles::parse;
+using settingsfiles::readText;
+using settingsfiles::writeText;
 
 TEST(PortSettings, MalformedTextIsRefusedWithItsLine) {
     struct Case {

@@ -18,6 +18,7 @@
 #include "platform/port/screenshot_files.h"
 #include "sdl/child_run.h"
 #include "sdl/window_fixture.h"
+#include "support/full_disk.h"
 #include "tools/slftool/png_read.h"
 
 namespace {
@@ -77,40 +78,9 @@ TEST_F(WindowTest, F12SavesThePictureShownAndNamesItInTheTitle) {
     EXPECT_NE(title.find("saved " + shots + "/shiftfight-"), std::string::npos) << title;
 }
 
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string all;
-    for (const std::string& n : names)
-        all += " " + n;
-    return all;
-}
-
-// A full disk, as a file-size limit: a write past it fails (SIGXFSZ ignored, so it fails with
-// EFBIG rather than ending the program). Lowers the soft limit only, so it can be raised again.
-struct FileSizeLimit {
-    rlimit before{};
-    void (*handler)(int) = nullptr;
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before);
-        handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit now = before;
-        now.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &now);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-};
+using fulldisk::filesIn;
+using fulldisk::FileSizeLimit;
+using fulldisk::joined;
 
 TEST_F(WindowTest, F12OnAFullDiskSaysNoScreenshotAndLeavesNothing) {
     platform::setVideoMode(0x13);
