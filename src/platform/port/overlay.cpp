@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/port/bindings.h"
 #include "platform/port/port_state.h"
 #include "platform/port/training.h"
 
 namespace {
 
+using port::Action;
 using port::Colour;
 
 struct Overlay {
@@ -21,6 +23,7 @@ struct Overlay {
     uint32_t serial;
     bool training;
     bool paused;
+    void (*options)(port::Canvas& canvas); // draws the options screen while it is open
     char message[160];
     uint64_t messageUntil; // wall millis when the message goes; 0 when none shows
 };
@@ -47,8 +50,34 @@ void drawPausePicture(Canvas& canvas) {
     // A shadow, as the game's own titles have.
     drawText(canvas, x + big / 2 + 1, y + big / 2 + 1, big, word, {40, 24, 0, 255});
     drawText(canvas, x, y, big, word, {252, 200, 64, 255});
-    drawText(canvas, (w - textWidth(hint, small)) / 2, y + (GlyphHeight + 4) * big, small, hint,
-             {220, 220, 232, 255});
+    int hintY = y + (GlyphHeight + 4) * big;
+    drawText(canvas, (w - textWidth(hint, small)) / 2, hintY, small, hint, {220, 220, 232, 255});
+    // The port's help line: how to reach the options, and the player's own keys.
+    char keys[40], line[200];
+    actionKeysLabel(settings(), Action::Options, keys, sizeof keys);
+    std::snprintf(line, sizeof line, "%s OR START+BACK: OPTIONS", keys);
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    pauseOptionsButton(bx, by, bw, bh);
+    int lineY = by + small * 3;
+    fillBox(canvas, bx, by, bw, bh, {40, 48, 96, 200});
+    drawText(canvas, (w - textWidth(line, small)) / 2, lineY, small, line, {170, 200, 250, 255});
+    bindingsHelp(settings(), line, sizeof line);
+    if (line[0]) {
+        drawText(canvas, (w - textWidth(line, small)) / 2, lineY + (GlyphHeight + 4) * small, small,
+                 line, {170, 200, 250, 255});
+    }
+}
+
+void pauseOptionsButton(int& x, int& y, int& w, int& h) {
+    int big = OverlayHeight / 60 > 1 ? OverlayHeight / 60 : 1;
+    int small = big / 3 > 1 ? big / 3 : 1;
+    char keys[40], line[80];
+    actionKeysLabel(settings(), Action::Options, keys, sizeof keys);
+    std::snprintf(line, sizeof line, "%s OR START+BACK: OPTIONS", keys);
+    w = textWidth(line, small) + 12 * small;
+    h = (GlyphHeight + 6) * small;
+    x = (OverlayWidth - w) / 2;
+    y = OverlayHeight / 2 - GlyphHeight * big + (GlyphHeight + 4) * big + (GlyphHeight + 6) * small;
 }
 
 void drawMessagePicture(Canvas& canvas, const char* text) {
@@ -68,7 +97,7 @@ void drawMessagePicture(Canvas& canvas, const char* text) {
 }
 
 bool overlayShown() {
-    return overlay->training || overlay->paused || messageShown();
+    return overlay->training || overlay->paused || overlay->options || messageShown();
 }
 
 const uint8_t* overlayPixels(uint32_t& serial) {
@@ -81,8 +110,11 @@ const uint8_t* overlayPixels(uint32_t& serial) {
             drawTrainingPicture(overlay->canvas);
         if (messageShown())
             drawMessagePicture(overlay->canvas, overlay->message);
-        if (overlay->paused)
+        if (overlay->options) {
+            overlay->options(overlay->canvas);
+        } else if (overlay->paused) {
             drawPausePicture(overlay->canvas);
+        }
         overlay->dirty = false;
         ++overlay->serial;
     }
@@ -102,9 +134,18 @@ void overlayShowPause(bool on) {
 }
 
 void toggleTraining() {
-    overlay->training = !overlay->training;
-    if (overlay->training)
+    overlaySetTraining(!overlay->training);
+}
+
+void overlaySetTraining(bool on) {
+    overlay->training = on;
+    if (on)
         trainingListen();
+    overlayChanged();
+}
+
+void overlayShowOptions(void (*draw)(Canvas& canvas)) {
+    overlay->options = draw;
     overlayChanged();
 }
 
@@ -126,6 +167,7 @@ void clearOverlay() {
     overlay->messageUntil = 0;
     overlay->training = false;
     overlay->paused = false;
+    overlay->options = nullptr;
     overlay->dirty = true;
 }
 

@@ -30,11 +30,17 @@ void overlayChanged();
 void overlayShowPause(bool on);
 // F9: the training display on or off.
 void toggleTraining();
+void overlaySetTraining(bool on);
+// The options screen (options_screen.h) over everything, drawn by draw; nullptr when it closes.
+void overlayShowOptions(void (*draw)(Canvas& canvas));
 // The message line over the bottom of the picture, until the wall clock reaches untilMillis.
 void setMessage(const char* text, uint64_t untilMillis);
 // True once when the message's time has run out (then the backend composes again without it).
 bool messageEnded();
 void clearOverlay();
+
+// Where the pause picture's options line sits (a pointer's press there opens the options).
+void pauseOptionsButton(int& x, int& y, int& w, int& h);
 
 // The pictures themselves, for the tests: each drawn over a cleared canvas.
 void drawPausePicture(Canvas& canvas);

@@ -1,8 +1,10 @@
 // port.cpp — the port's events: what each key, pad, focus and visibility change means.
 //
-// A key first meets the pause: while paused, a key going down ends the pause and reaches nobody,
-// nor does its release; the port keys that do not touch the game (F9 to F12, Print Screen, Esc
-// leaving fullscreen) work without ending it. Then the port keys (port_keys.h) act, and every
+// A key first meets the options screen, which takes every key while it is open, then the pause:
+// while paused, a key going down ends the pause and reaches nobody, nor does its release; the
+// port keys that do not touch the game (the options, F9 to F12, Print Screen, Esc leaving
+// fullscreen) work without ending it. Then the port keys act (each bound by the player to one
+// or two keys, bindings.h), a fight's actions go by the player's keys (action_keys.h), and every
 // other key goes to the game as scan code bytes (key_bytes.h). Alt+Enter switches fullscreen and
 // its Enter never reaches the game; the game reads Alt as its sound-effects key the moment it
 // goes down, before anyone can know that Enter follows, so in a fight Alt+Enter switches the
@@ -13,13 +15,18 @@
 #include <cstring>
 
 #include "platform/pc/machine.h"
+#include "platform/port/action_keys.h"
+#include "platform/port/bindings.h"
 #include "platform/port/key_bytes.h"
 #include "platform/port/key_table.h"
+#include "platform/port/options_screen.h"
 #include "platform/port/overlay.h"
 #include "platform/port/pad.h"
 #include "platform/port/pause.h"
+#include "platform/port/places.h"
+#include "platform/port/port_actions.h"
+#include "platform/port/port_apply.h"
 #include "platform/port/port_keys.h"
-#include "platform/port/screenshot.h"
 #include "platform/port/training.h"
 
 namespace {
@@ -65,55 +72,15 @@ bool isEnter(const port::KeyEvent& e) {
            port::portKeyOf(e.usage, e.code, false, false) == port::PortKey::None;
 }
 
-bool fullscreenNow() {
-    return port::backend().fullscreen ? port::backend().fullscreen() : port::settings().fullscreen;
+// A place as a byte-sized HID usage (the bindings' naming), in either naming; 0 for none.
+uint8_t usageOf(const port::KeyEvent& e) {
+    if (e.usage)
+        return e.usage < 256 ? uint8_t(e.usage) : 0;
+    return port::usageOfCode(e.code);
 }
 
-void setFullscreen(bool on) {
-    if (port::backend().setFullscreen)
-        port::backend().setFullscreen(on);
-    port::Settings s = port::settings();
-    s.fullscreen = on;
-    port::changeSettings(s);
-}
-
-void nextPictureMode() {
-    port::Settings s = port::settings();
-    s.picture = port::PictureMode((int(s.picture) + 1) % int(port::PictureMode::Count));
-    if (port::backend().setPictureMode)
-        port::backend().setPictureMode(s.picture);
-    port::changeSettings(s);
-}
-
-// A port key's press. Returns true (the key is the port's, down and up).
-bool portKey(port::PortKey key, const port::KeyEvent& e) {
-    bool press = e.down && !e.repeat;
-    if (!press)
-        return true;
-    switch (key) {
-    case port::PortKey::Pause:
-        port::pauseGame();
-        break;
-    case port::PortKey::Training:
-        port::toggleTraining();
-        break;
-    case port::PortKey::PictureMode:
-        nextPictureMode();
-        break;
-    case port::PortKey::Fullscreen:
-        setFullscreen(!fullscreenNow());
-        break;
-    case port::PortKey::Screenshot:
-        port::takeScreenshot();
-        break;
-    case port::PortKey::LeaveFullscreen:
-        state.escSwallowed = true;
-        setFullscreen(false);
-        break;
-    case port::PortKey::None:
-        break;
-    }
-    return true;
+bool isPortAction(port::Action a) {
+    return int(a) >= port::GameActionCount && a < port::Action::Count;
 }
 
 } // namespace
@@ -129,10 +96,13 @@ void open(const Backend& backend, const SettingsStore& store) {
         backend.setFullscreen(true);
     if (backend.setPictureMode)
         backend.setPictureMode(settings().picture);
+    applyOpened();
 }
 
 void close() {
+    closeOptions();
     resumeGame();
+    actionKeysReset();
     clearOverlay();
     trainingForget();
     padsReset();
@@ -147,9 +117,23 @@ void setReplaying(bool replaying) {
 }
 
 bool key(const KeyEvent& e) {
-    bool escLeaves = port::backend().escLeavesFullscreen && fullscreenNow();
-    PortKey pk = portKeyOf(e.usage, e.code, false, escLeaves);
-    bool passesPause = pk != PortKey::None && pk != PortKey::Pause;
+    uint8_t usage = usageOf(e);
+    if (optionsOpen()) {
+        // The options take every key; the release of the one that closes them reaches nobody.
+        if (e.down) {
+            optionsKey(usage, true, e.repeat);
+            if (!optionsOpen()) {
+                state.resumeKey = placeOf(e);
+                state.resumeKeyDown = true;
+            }
+        }
+        return true;
+    }
+    bool leave = port::backend().escLeavesFullscreen && fullscreenNow() && isEsc(e);
+    Action bound = actionOfKey(settings(), usage);
+    bool portAction = isPortAction(bound);
+    // The port's keys but Pause work without ending a pause (the options open over it).
+    bool passesPause = leave || (portAction && bound != Action::Pause);
     if (e.down && !passesPause && paused()) {
         if (!e.repeat) {
             state.resumeKey = placeOf(e);
@@ -162,8 +146,18 @@ bool key(const KeyEvent& e) {
         state.resumeKeyDown = false;
         return true;
     }
-    if (pk != PortKey::None)
-        return portKey(pk, e);
+    if (leave) {
+        if (e.down && !e.repeat) {
+            state.escSwallowed = true;
+            setFullscreen(false);
+        }
+        return true;
+    }
+    if (portAction) {
+        if (e.down && !e.repeat)
+            doPortAction(bound);
+        return true;
+    }
     bool enter = isEnter(e);
     if (enter && e.down && (e.modifiers & ModAlt)) {
         if (!e.repeat)
@@ -187,11 +181,34 @@ bool key(const KeyEvent& e) {
             pc::hostQuit(pc::QuitWay::ReplayStopped);
         return true;
     }
+    if (actionKey(usage, e.down, e.repeat))
+        return true; // a fight's action by the player's own key
     const BoardKey* k = e.usage ? keyByUsage(e.usage) : e.code ? keyByCode(e.code) : nullptr;
     if (!k)
         return false;
     boardKey(*k, e.down, e.modifiers);
     return true;
+}
+
+bool pointer(const PointerEvent& e) {
+    if (optionsOpen()) {
+        optionsPointer(e.x, e.y, e.down);
+        return true;
+    }
+    if (!paused() || !e.down)
+        return false;
+    int x = 0, y = 0, w = 0, h = 0;
+    pauseOptionsButton(x, y, w, h);
+    if (e.x >= x && e.x < x + w && e.y >= y && e.y < y + h) {
+        openOptions();
+    } else {
+        resumeGame(); // a press anywhere else goes on, as any key does
+    }
+    return true;
+}
+
+void showOptions() {
+    openOptions();
 }
 
 void text(const char* utf8) {
@@ -225,7 +242,7 @@ void hidden(bool isHidden) {
         // last tone would hang on. It pauses, whatever the setting.
         state.pausedByHiding = !paused();
         pauseGame();
-    } else if (state.pausedByHiding && !port::settings().pauseOnFocusLoss) {
+    } else if (state.pausedByHiding && !port::settings().pauseOnFocusLoss && !optionsOpen()) {
         state.pausedByHiding = false;
         resumeGame();
     }
@@ -242,6 +259,7 @@ void fullscreenLeft() {
 
 void poll() {
     padsRepeat();
+    actionKeysPoll();
     if (messageEnded() && port::backend().redraw)
         port::backend().redraw();
 }

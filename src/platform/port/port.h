@@ -2,8 +2,9 @@
 //
 // A backend hands the port neutral events (a key going down or up at a place on the board with
 // the text it typed, a pad's button or axis, the keyboard lost, the page hidden, a request to
-// close) and nothing else; the port decides what they mean: the port keys (pause, picture mode,
-// fullscreen, screenshot, training display), the pause, and the scan code bytes the game is
+// close, a pointer's press) and nothing else; the port decides what they mean: the port keys
+// (options, pause, picture mode, fullscreen, screenshot, training display), the options screen,
+// the pause, the player's bindings, and the scan code bytes the game is
 // sent through pc::hostKeyByte. It asks the backend for the few things only a backend can do
 // through the Backend record, and draws what goes over the picture into one overlay
 // (overlay.h) that the backend composes over the picture. The Backend record, the settings in use
@@ -45,6 +46,17 @@ struct KeyEvent {
 bool key(const KeyEvent& event);
 // The text the last key typed on the player's layout (UTF-8), after its key event.
 void text(const char* utf8);
+
+// A mouse button or a touch pressed (down) or let go at a place of the overlay (overlay.h: 640 x
+// 400 over the picture's box; the backend maps its window's place into it). Returns true when
+// the port took it (the options screen, the pause).
+struct PointerEvent {
+    int x, y;
+    bool down;
+};
+bool pointer(const PointerEvent& event);
+// The options screen opens (the page's gear button).
+void showOptions();
 
 // Pads: each has a small id of the backend's choosing. Buttons and axes come in the one neutral
 // vocabulary of pad.h.

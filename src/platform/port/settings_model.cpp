@@ -7,8 +7,14 @@
 namespace {
 
 const char* const pictureNames[] = {"sharp", "integer", "square"};
-const char* const keyNames[] = {"none", "space", "lshift", "rshift", "esc", "enter", "up",
-                                "down", "left",  "right",  "y",      "n",   "alt"};
+const char* const keyNames[] = {"none",     "space",   "lshift",     "rshift",    "esc",
+                                "enter",    "up",      "down",       "left",      "right",
+                                "y",        "n",       "alt",        "options",   "pause",
+                                "training", "picture", "fullscreen", "screenshot"};
+const char* const actionNames[] = {"strike_left", "guard",     "strike_right", "effects",
+                                   "options",     "pause",     "training",     "picture",
+                                   "fullscreen",  "screenshot"};
+const char* const levelNames[] = {"keys", "frames"};
 const char* const inputNames[] = {"a",
                                   "b",
                                   "x",
@@ -31,8 +37,19 @@ static_assert(sizeof pictureNames / sizeof *pictureNames == size_t(port::Picture
               "picture names");
 static_assert(sizeof keyNames / sizeof *keyNames == size_t(port::PadKey::Count), "key names");
 static_assert(sizeof inputNames / sizeof *inputNames == port::PadInputCount, "input names");
+static_assert(sizeof actionNames / sizeof *actionNames == size_t(port::ActionCount), "actions");
+static_assert(sizeof levelNames / sizeof *levelNames == size_t(port::TrainingLevel::Count),
+              "training levels");
 // Byte fields only, so two settings compare with memcmp.
-static_assert(sizeof(port::Settings) == 3 + 2 * port::PadInputCount, "no padding");
+static_assert(sizeof(port::Settings) ==
+                  3 + 2 * port::PadInputCount + port::ActionCount * port::BindingsPerAction + 6,
+              "no padding");
+
+// The keys as the game came, by HID usage: Left Shift, Space, Right Shift, both Alts, F1,
+// Pause, F9 to F12 and Print Screen.
+constexpr uint8_t DefaultKeys[port::ActionCount][port::BindingsPerAction] = {
+    {0xE1, 0}, {0x2C, 0}, {0xE5, 0}, {0xE2, 0xE6}, {0x3A, 0},
+    {0x48, 0}, {0x42, 0}, {0x43, 0}, {0x44, 0},    {0x45, 0x46}};
 
 template <typename T> T mergeOne(T base, T mine, T theirs) {
     return mine != base ? mine : theirs;
@@ -65,6 +82,13 @@ Settings defaultSettings() {
         s.menuPad[PadDpadUp + i] = s.menuPad[PadStickUp + i] = directions[i];
         s.fightPad[PadDpadUp + i] = s.fightPad[PadStickUp + i] = directions[i];
     }
+    std::memcpy(s.keys, DefaultKeys, sizeof s.keys);
+    s.guardToggle = false;
+    s.volume = MaxVolume;
+    s.mute = false;
+    s.training = false;
+    s.trainingLevel = TrainingLevel::Frames;
+    s.vgaLook = false;
     return s;
 }
 
@@ -82,6 +106,17 @@ Settings mergeSettings(const Settings& base, const Settings& mine, const Setting
         out.fightPad[i] = mergeOne(base.fightPad[i], mine.fightPad[i], theirs.fightPad[i]);
         out.menuPad[i] = mergeOne(base.menuPad[i], mine.menuPad[i], theirs.menuPad[i]);
     }
+    // An action's keys go together: a swap changed two of them as one choice.
+    for (int a = 0; a < ActionCount; ++a) {
+        bool mineChanged = std::memcmp(mine.keys[a], base.keys[a], sizeof mine.keys[a]) != 0;
+        std::memcpy(out.keys[a], mineChanged ? mine.keys[a] : theirs.keys[a], sizeof out.keys[a]);
+    }
+    out.guardToggle = mergeOne(base.guardToggle, mine.guardToggle, theirs.guardToggle);
+    out.volume = mergeOne(base.volume, mine.volume, theirs.volume);
+    out.mute = mergeOne(base.mute, mine.mute, theirs.mute);
+    out.training = mergeOne(base.training, mine.training, theirs.training);
+    out.trainingLevel = mergeOne(base.trainingLevel, mine.trainingLevel, theirs.trainingLevel);
+    out.vgaLook = mergeOne(base.vgaLook, mine.vgaLook, theirs.vgaLook);
     return out;
 }
 
@@ -95,6 +130,14 @@ const char* padInputName(PadInput input) {
 
 const char* pictureModeName(PictureMode mode) {
     return pictureNames[int(mode) % int(PictureMode::Count)];
+}
+
+const char* actionName(Action action) {
+    return action < Action::Count ? actionNames[int(action)] : "";
+}
+
+const char* trainingLevelName(TrainingLevel level) {
+    return levelNames[int(level) % int(TrainingLevel::Count)];
 }
 
 } // namespace port

@@ -1,7 +1,8 @@
 // settings_model.h — what the window's settings file holds, as a plain record: the picture mode,
-// fullscreen, the pause when the window loses the keyboard, and what each game controller input
-// presses in a fight and elsewhere. No backend here, so every program (and the fuzz targets) can
-// take it; the file's text is in settings_text.h.
+// fullscreen, the pause when the window loses the keyboard, what each game controller input
+// presses in a fight and elsewhere, the keys of the player's actions, the guard held or toggled,
+// the sound's volume and the training display. No backend here, so every program (and the fuzz
+// targets) can take it; the file's text is in settings_text.h.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,13 @@ enum class PadKey : uint8_t {
     Y,
     N,
     Alt,
+    // The port's own actions, which a pad button can do too.
+    Options,
+    Pause,
+    Training,
+    PictureMode,
+    Fullscreen,
+    Screenshot,
     Count
 };
 
@@ -52,12 +60,45 @@ enum PadInput : uint8_t {
 
 enum class PictureMode : uint8_t { Sharp43, Integer43, Square, Count };
 
+// What the player can bind keys to: the fight's three keys and its effects toggle (sent to the
+// game as the scan codes it reads, whatever key the player uses), and the port keys.
+enum class Action : uint8_t {
+    StrikeLeft,  // Left Shift
+    Guard,       // Space
+    StrikeRight, // Right Shift
+    Effects,     // Alt: the sound effects on or off
+    Options,     // F1
+    Pause,       // Pause
+    Training,    // F9
+    PictureMode, // F10
+    Fullscreen,  // F11
+    Screenshot,  // F12, Print Screen
+    Count
+};
+constexpr int ActionCount = int(Action::Count);
+constexpr int GameActionCount = int(Action::Effects) + 1; // the actions the game receives
+constexpr int BindingsPerAction = 2;
+
+// The training display shows the fight in plain words, or as the rules' rows and frames.
+enum class TrainingLevel : uint8_t { Keys, Frames, Count };
+
+constexpr uint8_t MaxVolume = 100;
+
 struct Settings {
     PictureMode picture;
     bool fullscreen;
     bool pauseOnFocusLoss;
     PadKey fightPad[PadInputCount]; // while the game's own keyboard handler runs (a fight)
     PadKey menuPad[PadInputCount];  // everywhere else: title, menu, questions, name entry
+    // Each action's keys by their place on the board (USB HID usages, which all fit a byte);
+    // 0: none.
+    uint8_t keys[ActionCount][BindingsPerAction];
+    bool guardToggle; // a press of guard holds it, the next press lets go
+    uint8_t volume;   // 0 to MaxVolume percent, after the speaker
+    bool mute;
+    bool training; // the training display shows
+    TrainingLevel trainingLevel;
+    bool vgaLook; // the picture drawn as a VGA monitor showed it
 };
 
 // The settings as the game came: nothing changed by the player.
@@ -74,5 +115,7 @@ Settings mergeSettings(const Settings& base, const Settings& mine, const Setting
 const char* padKeyName(PadKey key);
 const char* padInputName(PadInput input);
 const char* pictureModeName(PictureMode mode);
+const char* actionName(Action action);
+const char* trainingLevelName(TrainingLevel level);
 
 } // namespace port

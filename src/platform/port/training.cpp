@@ -17,7 +17,11 @@ struct Training {
     void (*chained)(const FightFrameRecord& record); // the listener that was there before
     bool haveFrame;
     FightFrameRecord last;
+    port::Outcome outcome;
+    uint32_t outcomeFrame; // the frame it came in
 };
+
+constexpr uint32_t OutcomeFrames = 30; // told for a second and a half of fight frames
 
 Training training;
 
@@ -28,6 +32,11 @@ constexpr int8_t HitOpponent = 2, HitPlayer = 3;
 void onFightFrame(const FightFrameRecord& record) {
     if (training.chained)
         training.chained(record);
+    port::Outcome now = port::outcomeOf(record);
+    if (now != port::Outcome::None || record.frame < training.outcomeFrame) {
+        training.outcome = now; // a new blow's outcome, or a new fight
+        training.outcomeFrame = record.frame;
+    }
     training.last = record;
     training.haveFrame = true; // drawn with the frame's picture, which follows at once
 }
@@ -81,6 +90,8 @@ TrainingView trainingView() {
     v.inFight = gameReadsKeys();
     v.haveFrame = v.inFight && training.haveFrame;
     v.frame = training.last;
+    bool recent = training.last.frame - training.outcomeFrame < OutcomeFrames;
+    v.outcome = v.haveFrame && recent ? training.outcome : Outcome::None;
     return v;
 }
 
@@ -164,8 +175,32 @@ void drawTrainingPanel(Canvas& c, const TrainingView& v) {
     drawText(c, x, y, s, text, grey);
 }
 
+void drawTrainingWords(Canvas& c, const TrainingView& v, const Settings& s) {
+    const Colour gold{252, 200, 64, 255}, grey{200, 204, 220, 255}, red{255, 120, 100, 255};
+    const int scale = 1, line = GlyphHeight + 4;
+    if (!v.inFight) {
+        fillBox(c, 0, 0, textWidth("TRAINING: NO FIGHT RUNS", scale) + 8, line + 4,
+                {8, 10, 24, 210});
+        drawText(c, 4, 3, scale, "TRAINING: NO FIGHT RUNS", gold);
+        return;
+    }
+    char lines[WordLines][WordLineSize];
+    fightWords(v.haveFrame ? v.frame : FightFrameRecord{}, v.outcome, s, lines);
+    int width = textWidth("OPPONENT WINDS UP A PUNCH: GUARD (SPACE / LSHIFT)", scale) + 8;
+    fillBox(c, 0, 0, width, WordLines * line + 4, {8, 10, 24, 210});
+    for (int i = 0; i < WordLines; ++i) {
+        bool warn = i == 1 && v.haveFrame && windingUp(v.frame);
+        bool hurt = i == 2 && v.outcome == Outcome::Hit;
+        drawText(c, 4, 3 + i * line, scale, lines[i], warn || hurt ? red : i == 2 ? gold : grey);
+    }
+}
+
 void drawTrainingPicture(Canvas& canvas) {
-    drawTrainingPanel(canvas, trainingView());
+    if (settings().trainingLevel == TrainingLevel::Keys) {
+        drawTrainingWords(canvas, trainingView(), settings());
+    } else {
+        drawTrainingPanel(canvas, trainingView());
+    }
 }
 
 } // namespace port
