@@ -17,6 +17,7 @@
 #include "platform/pc/speaker.h"
 #include "platform/pc/speaker_synth.h"
 #include "platform/pc/speaker_timebase.h"
+#include "platform/port/volume.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -81,6 +82,8 @@ void SDLCALL fill(void*, Uint8* stream, int bytes) {
         out += n;
         count -= n;
     }
+    // The volume after the speaker: the samples as the model made them at 100 %.
+    port::scaleSamples(reinterpret_cast<int16_t*>(stream), bytes / 2);
     uint64_t late = audio->synth.lateWrites - audio->lateSeen;
     audio->lateSeen = audio->synth.lateWrites;
     pc::speakerAddStats({uint64_t(bytes / 2), late, 0});

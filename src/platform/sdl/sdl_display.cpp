@@ -414,4 +414,24 @@ void displayTexturesLost() {
     draw(true);
 }
 
+bool displayOverlayPoint(int x, int y, int& overlayX, int& overlayY) {
+    if (!d.window)
+        return false;
+    int ww = 0, wh = 0, w = 0, h = 0;
+    SDL_GetWindowSize(d.window, &ww, &wh);
+    w = ww;
+    h = wh;
+    if (d.renderer)
+        SDL_GetRendererOutputSize(d.renderer, &w, &h); // pixels, where the window counts points
+    if (ww <= 0 || wh <= 0)
+        return false;
+    SDL_Rect box = d.renderer ? targetRect(w, h) : surfaceBox(w, h);
+    if (box.w <= 0 || box.h <= 0)
+        return false;
+    int px = int(int64_t(x) * w / ww), py = int(int64_t(y) * h / wh);
+    overlayX = int(int64_t(px - box.x) * port::OverlayWidth / box.w);
+    overlayY = int(int64_t(py - box.y) * port::OverlayHeight / box.h);
+    return true;
+}
+
 } // namespace sdl

@@ -27,6 +27,9 @@ void displayPicture(const pc::VideoState& video);
 // The whole window drawn again: exposed, resized, the mode changed, something over it came or
 // went.
 void displayRedraw();
+// A window point (a mouse's, in the window's coordinates) as a point of the overlay laid over the
+// picture's box (640 x 400 over it; outside the box it falls outside that range).
+bool displayOverlayPoint(int x, int y, int& overlayX, int& overlayY);
 // The renderer lost what its textures held (a device reset): they are filled again, and drawn.
 void displayTexturesLost();
 

@@ -1,5 +1,6 @@
 // sdl_port.cpp — the window's side of the port: SDL's events as the port's neutral events, and
-// the services the port asks of the window. Notices show in the window's title for a few seconds.
+// the services the port asks of the window (a mouse's presses go to the port at their place
+// over the picture). Notices show in the window's title for a few seconds.
 #include "platform/sdl/sdl_port.h"
 
 #include <cstdio>
@@ -108,6 +109,16 @@ bool portEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         port::text(e.text.text);
         return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        // The options and the pause read a press of the left button (or a touch, which SDL
+        // sends as one) at its place over the picture.
+        int x = 0, y = 0;
+        if (e.button.button != SDL_BUTTON_LEFT ||
+            !displayOverlayPoint(e.button.x, e.button.y, x, y))
+            return false;
+        return port::pointer({x, y, e.type == SDL_MOUSEBUTTONDOWN});
+    }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             port::focusLost();

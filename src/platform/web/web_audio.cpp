@@ -12,6 +12,7 @@
 #include "platform/pc/speaker.h"
 #include "platform/pc/speaker_synth.h"
 #include "platform/pc/speaker_timebase.h"
+#include "platform/port/volume.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -104,6 +105,7 @@ EMSCRIPTEN_KEEPALIVE float* web_audioFill(int count, double aheadMicros) {
         out += n;
         left -= n;
     }
+    port::scaleSamples(audio->out, count); // the volume, after the speaker
     // The first sample's moment on the clock, against the moment it will be heard.
     double firstMicros = audio->base.baseMicros + double(first) * 1e6 / pc::SampleRate;
     audio->firstMicros = firstMicros;

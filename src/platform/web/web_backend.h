@@ -24,6 +24,9 @@ namespace web {
 void keysOpen();
 void keysClose();
 
+// Mouse and touch presses on the canvas to the port (web_pointer.cpp).
+void pointerOpen();
+
 // The speaker through Web Audio (web_audio.cpp).
 void audioOpen();
 void audioClose();

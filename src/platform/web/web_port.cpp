@@ -11,6 +11,7 @@
 #include "platform/port/pause.h"
 #include "platform/port/png_stored.h"
 #include "platform/port/port.h"
+#include "platform/port/port_actions.h"
 #include "platform/port/settings_text.h"
 #include "platform/web/web_backend.h"
 
@@ -141,6 +142,7 @@ void portOpen() {
     b.wallMillis = wallMillis;
     b.escLeavesFullscreen = true; // a browser's rule: Esc leaves fullscreen, whatever the page
     port::open(b, {loadSettings, saveSettings});
+    pointerOpen();
 }
 
 void portClose() {
@@ -158,13 +160,11 @@ void composeOverlay() {
 
 // The page's own controls (its buttons) ask the port as a key would.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_portCycleMode() {
-    port::key({0, "F10", true, false, 0});
-    port::key({0, "F10", false, false, 0});
+    port::doPortAction(port::Action::PictureMode); // whatever key the player bound it to
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void web_portToggleFullscreen() {
-    port::key({0, "F11", true, false, 0});
-    port::key({0, "F11", false, false, 0});
+    port::doPortAction(port::Action::Fullscreen);
 }
 
 // The browser left fullscreen (on its own Esc, or the page's button): the port is told.
