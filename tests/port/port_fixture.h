@@ -137,10 +137,14 @@ class PortTest : public ::testing::Test {
 // USB HID usages of the keys the tests press.
 enum Usage : uint16_t {
     UsageA = 0x04,
+    UsageJ = 0x0D,
+    UsageK = 0x0E,
     UsageN = 0x11,
     UsageY = 0x1C,
+    UsageF1 = 0x3A,
     UsageEnter = 0x28,
     UsageEsc = 0x29,
+    UsageBackspace = 0x2A,
     UsageSpace = 0x2C,
     UsageF9 = 0x42,
     UsageF10 = 0x43,
@@ -148,9 +152,13 @@ enum Usage : uint16_t {
     UsageF12 = 0x45,
     UsagePrintScreen = 0x46,
     UsagePause = 0x48,
+    UsageRight = 0x4F,
+    UsageLeft = 0x50,
+    UsageDown = 0x51,
     UsageUp = 0x52,
     UsageLeftShift = 0xE1,
     UsageLeftAlt = 0xE2,
+    UsageRightAlt = 0xE6,
     UsageRightShift = 0xE5,
 };
 
