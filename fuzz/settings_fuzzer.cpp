@@ -28,7 +28,7 @@ void roundTrip(const port::Settings& s) {
 
 // Any record the game can hold, each field from one byte.
 port::Settings recordFrom(const uint8_t* bytes) {
-    port::Settings s;
+    port::Settings s = port::defaultSettings(); // the keys as the game came
     s.picture = port::PictureMode(bytes[0] % uint8_t(port::PictureMode::Count));
     s.fullscreen = bytes[1] & 1;
     s.pauseOnFocusLoss = bytes[2] & 1;
@@ -37,6 +37,13 @@ port::Settings recordFrom(const uint8_t* bytes) {
         s.menuPad[i] =
             port::PadKey(bytes[3 + port::PadInputCount + i] % uint8_t(port::PadKey::Count));
     }
+    const uint8_t* more = bytes + 3 + 2 * port::PadInputCount;
+    s.guardToggle = more[0] & 1;
+    s.volume = uint8_t(more[1] % (port::MaxVolume + 1));
+    s.mute = more[2] & 1;
+    s.training = more[3] & 1;
+    s.trainingLevel = port::TrainingLevel(more[4] % uint8_t(port::TrainingLevel::Count));
+    s.vgaLook = more[5] & 1;
     return s;
 }
 
@@ -50,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ok && (problem[0] == 0 || !port::sameSettings(read, port::defaultSettings())))
         std::abort(); // a refusal names its problem and leaves the defaults
     roundTrip(read);
-    constexpr size_t RecordBytes = 3 + 2 * port::PadInputCount;
+    constexpr size_t RecordBytes = 3 + 2 * port::PadInputCount + 6;
     if (size >= RecordBytes)
         roundTrip(recordFrom(data));
     return 0;

@@ -78,6 +78,57 @@ TEST(PortSettings, ValuesAreReadAndWrittenBack) {
     EXPECT_EQ(std::memcmp(&got, &again, sizeof got), 0);
 }
 
+TEST(PortSettings, BindingsAndOptionsGoRoundAndOldFilesStillLoad) {
+    port::Settings mine = port::defaultSettings();
+    mine.keys[int(port::Action::StrikeLeft)][0] = 0x0D; // J
+    mine.keys[int(port::Action::Guard)][1] = 0x0E;      // K
+    mine.keys[int(port::Action::Pause)][0] = 0;
+    mine.keys[int(port::Action::Screenshot)][1] = 0x48; // Pause, which only the port reads
+    mine.guardToggle = true;
+    mine.volume = 35;
+    mine.mute = true;
+    mine.training = true;
+    mine.trainingLevel = port::TrainingLevel::Keys;
+    mine.vgaLook = true;
+    mine.fightPad[port::PadX] = port::PadKey::Options;
+    char text[port::MaxSettingsBytes];
+    size_t length = port::formatSettings(mine, text, sizeof text);
+    ASSERT_GT(length, 0u);
+    std::string written(text, length);
+    EXPECT_NE(written.find("strike_left = KeyJ\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("guard = Space KeyK\n"), std::string::npos);
+    EXPECT_NE(written.find("pause = none\n"), std::string::npos);
+    port::Settings again;
+    std::string problem;
+    ASSERT_TRUE(parse(written, again, problem)) << problem;
+    EXPECT_TRUE(port::sameSettings(again, mine));
+    // A file from before the bindings: the keys, the volume and the rest as the game came.
+    ASSERT_TRUE(parse("[window]\npicture = integer\n[pad.fight]\nb = esc\n", again, problem));
+    port::Settings old = port::defaultSettings();
+    old.picture = port::PictureMode::Integer43;
+    old.fightPad[port::PadB] = port::PadKey::Esc;
+    EXPECT_TRUE(port::sameSettings(again, old));
+    struct Bad {
+        std::string text;
+        const char* problem;
+    };
+    const Bad bad[] = {
+        {"[keys]\nguard = KeyNope\n", "line 2: not a key's place"},
+        {"[keys]\nguard = KeyJ KeyK KeyL\n", "line 2: at most two keys"},
+        {"[keys]\nkick = KeyJ\n", "line 2: not an action"},
+        {"[keys]\nguard = KeyJ\nstrike_left = KeyJ\n", "[keys]: KeyJ is bound to two"},
+        {"[options]\nvolume = 101\n", "line 2: volume is 0 to 100"},
+        {"[options]\nvolume = 5x\n", "line 2: volume is 0 to 100"},
+        {"[options]\ntraining_level = all\n", "line 2: training_level is"},
+        {"[options]\nloud = yes\n", "line 2: not a setting of [options]"},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_FALSE(parse(b.text, again, problem)) << b.text;
+        EXPECT_EQ(problem.rfind(b.problem, 0), 0u) << b.text << ": " << problem;
+        EXPECT_TRUE(port::sameSettings(again, port::defaultSettings())) << "the defaults";
+    }
+}
+
 // Another game (here: a hand edit) changes the file between this game's load and its save: the
 // save keeps the other change and writes only what this game changed, and a key this game took
 // from the file is not put back to what it was at the load.
