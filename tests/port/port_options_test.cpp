@@ -106,7 +106,7 @@ TEST_F(PortTest, AKeyIsBoundOnTheScreenAndAConflictAsked) {
     OptionsView v = port::optionsView();
     ASSERT_EQ(v.mode, OptionsView::AskSwap);
     EXPECT_EQ(v.conflict.other, Action::Guard);
-    EXPECT_STREQ(v.note, "K IS GUARD'S. SWAP THEM?");
+    EXPECT_STREQ(v.note, "K IS ALREADY GUARD. SWAP THEM?");
     EXPECT_EQ(asked().kept.keys[int(Action::StrikeLeft)][0], UsageLeftShift) << "not yet";
     press(UsageEsc);
     EXPECT_EQ(asked().kept.keys[int(Action::StrikeLeft)][0], UsageLeftShift) << "kept";

@@ -110,7 +110,7 @@ void answered(const BindResult& r, port::Settings& s, uint8_t key, port::PadInpu
         screen.view.conflict = r;
         screen.pendingKey = key;
         screen.pendingPad = input;
-        std::snprintf(text, sizeof text, "%s IS %s'S. SWAP THEM?", label,
+        std::snprintf(text, sizeof text, "%s IS ALREADY %s. SWAP THEM?", label,
                       port::actionLabel(r.other));
         note(text);
         port::overlayChanged();
@@ -119,7 +119,7 @@ void answered(const BindResult& r, port::Settings& s, uint8_t key, port::PadInpu
         if (key == Esc) {
             std::snprintf(text, sizeof text, "ESC GIVES THE FIGHT UP: NOT FREE");
         } else if (r.other != Action::Count) {
-            std::snprintf(text, sizeof text, "%s'S KEY WOULD TYPE NAMES: KEPT",
+            std::snprintf(text, sizeof text, "THE SWAP WOULD GIVE %s A KEY THAT TYPES: KEPT",
                           port::actionLabel(r.other));
         } else if (key) {
             std::snprintf(text, sizeof text, "%s TYPES NAMES: NOT FOR %s", label,
