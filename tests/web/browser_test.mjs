@@ -17,6 +17,7 @@ import path from 'node:path';
 
 import { SkipStatus, launchChromium, options, serve, waitFor } from './page_driver.mjs';
 import { TableBytes, makePlayer, openTab, readStore, reloadTab, servedFin } from './page_tabs.mjs';
+import { checkOptions } from './options_checks.mjs';
 import { checkHiddenPage, checkPause, checkPortTab } from './port_checks.mjs';
 import { readPng } from './png_read.mjs';
 import { checkStore } from './store_checks.mjs';
@@ -320,6 +321,8 @@ async function main() {
 
     // The port's keys and pads in a tab of their own.
     await checkPortTab(check, context, url);
+    // The options screen in a context of its own (options_checks.mjs).
+    await checkOptions(check, browser, url, o.shots);
 
     check('no errors on the page', errors.length === 0, errors.join('; '));
   } finally {

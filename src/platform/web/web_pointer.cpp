@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include "platform/port/canvas.h"
+#include "platform/port/options_screen.h"
 #include "platform/port/port.h"
 #include "platform/web/web_backend.h"
 
@@ -45,6 +46,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_portPointer(int x, int y, int down) {
     bool took = port::pointer({x, y, down != 0});
     web_wake();
     return took ? 1 : 0;
+}
+
+// Whether the options screen is open, for the browser test.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_portOptionsOpen() {
+    return port::optionsOpen() ? 1 : 0;
 }
 
 // The page's gear button.
