@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/port/canvas.h"
-#include "platform/port/options_screen.h"
+#include "platform/port/options_view.h"
 
 namespace port {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "platform/port/bindings.h"
+#include "platform/port/options_view.h"
 #include "platform/port/settings_model.h"
 
 namespace port {
@@ -27,13 +27,7 @@ void optionsPad(PadInput input, bool down);
 // A pointer (mouse or touch) pressed or let go at a place of the overlay (640 x 400).
 void optionsPointer(int x, int y, bool down);
 
-// What the screen shows, for its drawing and the tests.
-struct OptionsView {
-    enum Mode : uint8_t { Browse, WaitKey, WaitPad, AskSwap } mode;
-    int row, column;
-    BindResult conflict; // AskSwap: whose the key is
-    char note[96];       // a line for the player: the question, or why a key was refused
-};
+// What the screen shows now (options_view.h).
 OptionsView optionsView();
 
 } // namespace port
