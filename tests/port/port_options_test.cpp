@@ -27,9 +27,10 @@ int rowOf(Action a) {
 
 // Moves the chosen row down to row.
 void goTo(int row) {
-    while (port::optionsView().row != row)
-        port::key({UsageDown, nullptr, true, false, 0}),
-            port::key({UsageDown, nullptr, false, false, 0});
+    while (port::optionsView().row != row) {
+        port::key({UsageDown, nullptr, true, false, 0});
+        port::key({UsageDown, nullptr, false, false, 0});
+    }
 }
 
 // A pointer press and release at the middle of a row, at x.

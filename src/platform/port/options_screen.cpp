@@ -20,6 +20,8 @@ using port::OptionsView;
 
 // The keys the screen itself reads, by HID usage.
 enum Usage : uint8_t {
+    KeyN = 0x11,
+    KeyY = 0x1C,
     Enter = 0x28,
     Esc = 0x29,
     Backspace = 0x2A,
@@ -231,10 +233,11 @@ void optionsKey(uint8_t usage, bool down, bool repeat) {
         return;
     }
     if (v.mode == OptionsView::AskSwap) {
-        if (!repeat && (usage == Enter || usage == PadEnter || usage == 0x1C /* Y */))
+        if (!repeat && (usage == Enter || usage == PadEnter || usage == KeyY)) {
             answerSwap(true);
-        else if (!repeat && (usage == Esc || usage == 0x11 /* N */))
+        } else if (!repeat && (usage == Esc || usage == KeyN)) {
             answerSwap(false);
+        }
         return;
     }
     switch (usage) {
