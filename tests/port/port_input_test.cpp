@@ -25,6 +25,7 @@ TEST(PortKeys, EachByItsPlaceInBothNamings) {
     };
     const Case cases[] = {
         {UsagePause, "Pause", false, false, PortKey::Pause},
+        {UsageF1, "F1", false, false, PortKey::Options},
         {UsageF9, "F9", false, false, PortKey::Training},
         {UsageF10, "F10", false, false, PortKey::PictureMode},
         {UsageF11, "F11", false, false, PortKey::Fullscreen},

@@ -1,21 +1,13 @@
-// port_keys.cpp — the port keys' table: each by its place on the board, in both namings.
+// port_keys.cpp — the port keys as the game comes: the defaults' bindings (settings_model.cpp),
+// in both namings, with Alt+Enter and the Esc that leaves fullscreen, which are fixed.
 #include "platform/port/port_keys.h"
 
 #include <cstring>
 
+#include "platform/port/bindings.h"
+#include "platform/port/places.h"
+
 namespace {
-
-struct PortKeyPlace {
-    uint16_t usage;
-    const char* code;
-    port::PortKey key;
-};
-
-const PortKeyPlace portKeys[] = {
-    {0x48, "Pause", port::PortKey::Pause},     {0x42, "F9", port::PortKey::Training},
-    {0x43, "F10", port::PortKey::PictureMode}, {0x44, "F11", port::PortKey::Fullscreen},
-    {0x45, "F12", port::PortKey::Screenshot},  {0x46, "PrintScreen", port::PortKey::Screenshot},
-};
 
 constexpr uint16_t EnterUsage = 0x28, EscUsage = 0x29;
 
@@ -28,9 +20,23 @@ bool is(uint16_t usage, const char* code, uint16_t wantUsage, const char* wantCo
 namespace port {
 
 PortKey portKeyOf(uint16_t usage, const char* code, bool alt, bool escLeaves) {
-    for (const PortKeyPlace& p : portKeys) {
-        if (is(usage, code, p.usage, p.code))
-            return p.key;
+    static const Settings defaults = defaultSettings();
+    uint8_t place = usage ? (usage < 256 ? uint8_t(usage) : 0) : usageOfCode(code);
+    switch (actionOfKey(defaults, place)) {
+    case Action::Options:
+        return PortKey::Options;
+    case Action::Pause:
+        return PortKey::Pause;
+    case Action::Training:
+        return PortKey::Training;
+    case Action::PictureMode:
+        return PortKey::PictureMode;
+    case Action::Fullscreen:
+        return PortKey::Fullscreen;
+    case Action::Screenshot:
+        return PortKey::Screenshot;
+    default:
+        break;
     }
     if (alt && is(usage, code, EnterUsage, "Enter"))
         return PortKey::Fullscreen;
@@ -43,6 +49,8 @@ const char* portKeyName(PortKey key) {
     switch (key) {
     case PortKey::None:
         return "none";
+    case PortKey::Options:
+        return "options";
     case PortKey::Pause:
         return "pause";
     case PortKey::Training:

@@ -1,5 +1,7 @@
-// port_keys.h — the port keys: the keys the port keeps for itself, decided here and nowhere
-// else. Adding one means a row in the table (port_keys.cpp) and its action (port.cpp).
+// port_keys.h — the port keys as the game comes: the keys the port keeps for itself before the
+// player binds them elsewhere (bindings.h). Adding one means an Action with its default keys
+// (settings_model.h), its names (settings_model.cpp, bindings.cpp) and what it does
+// (port_actions.cpp).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@ namespace port {
 
 enum class PortKey : uint8_t {
     None,            // a key for the game
+    Options,         // F1: the options screen
     Pause,           // Pause
     Training,        // F9: the training display
     PictureMode,     // F10: sharp 4:3, integer 4:3, square pixels
