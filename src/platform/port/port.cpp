@@ -1,7 +1,7 @@
 // port.cpp — the port's events: what each key, pad, focus and visibility change means.
 //
 // A key first meets the pause: while paused, a key going down ends the pause and reaches nobody,
-// nor does its release; the port keys that do not touch the game (F9 to F12, Print Screen, Esc
+// nor does its release; the port keys that do not touch the game (F8 to F12, Print Screen, Esc
 // leaving fullscreen) work without ending it. Then the port keys (port_keys.h) act, and every
 // other key goes to the game as scan code bytes (key_bytes.h). Alt+Enter switches fullscreen and
 // its Enter never reaches the game; the game reads Alt as its sound-effects key the moment it
@@ -85,6 +85,14 @@ void nextPictureMode() {
     port::changeSettings(s);
 }
 
+void toggleVgaLook() {
+    port::Settings s = port::settings();
+    s.vgaLook = !s.vgaLook;
+    if (port::backend().setVgaLook)
+        port::backend().setVgaLook(s.vgaLook);
+    port::changeSettings(s);
+}
+
 // A port key's press. Returns true (the key is the port's, down and up).
 bool portKey(port::PortKey key, const port::KeyEvent& e) {
     bool press = e.down && !e.repeat;
@@ -99,6 +107,9 @@ bool portKey(port::PortKey key, const port::KeyEvent& e) {
         break;
     case port::PortKey::PictureMode:
         nextPictureMode();
+        break;
+    case port::PortKey::VgaLook:
+        toggleVgaLook();
         break;
     case port::PortKey::Fullscreen:
         setFullscreen(!fullscreenNow());
@@ -129,6 +140,8 @@ void open(const Backend& backend, const SettingsStore& store) {
         backend.setFullscreen(true);
     if (backend.setPictureMode)
         backend.setPictureMode(settings().picture);
+    if (backend.setVgaLook)
+        backend.setVgaLook(settings().vgaLook);
 }
 
 void close() {

@@ -15,6 +15,7 @@ const PortKeyPlace portKeys[] = {
     {0x48, "Pause", port::PortKey::Pause},     {0x42, "F9", port::PortKey::Training},
     {0x43, "F10", port::PortKey::PictureMode}, {0x44, "F11", port::PortKey::Fullscreen},
     {0x45, "F12", port::PortKey::Screenshot},  {0x46, "PrintScreen", port::PortKey::Screenshot},
+    {0x41, "F8", port::PortKey::VgaLook},
 };
 
 constexpr uint16_t EnterUsage = 0x28, EscUsage = 0x29;
@@ -55,6 +56,8 @@ const char* portKeyName(PortKey key) {
         return "screenshot";
     case PortKey::LeaveFullscreen:
         return "leave fullscreen";
+    case PortKey::VgaLook:
+        return "vga look";
     }
     return "none";
 }

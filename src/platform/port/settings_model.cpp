@@ -32,7 +32,7 @@ static_assert(sizeof pictureNames / sizeof *pictureNames == size_t(port::Picture
 static_assert(sizeof keyNames / sizeof *keyNames == size_t(port::PadKey::Count), "key names");
 static_assert(sizeof inputNames / sizeof *inputNames == port::PadInputCount, "input names");
 // Byte fields only, so two settings compare with memcmp.
-static_assert(sizeof(port::Settings) == 3 + 2 * port::PadInputCount, "no padding");
+static_assert(sizeof(port::Settings) == 4 + 2 * port::PadInputCount, "no padding");
 
 template <typename T> T mergeOne(T base, T mine, T theirs) {
     return mine != base ? mine : theirs;
@@ -45,6 +45,7 @@ namespace port {
 Settings defaultSettings() {
     Settings s{};
     s.picture = PictureMode::Sharp43;
+    s.vgaLook = false;
     s.fullscreen = false;
     s.pauseOnFocusLoss = true;
     for (int i = 0; i < PadInputCount; ++i)
@@ -75,6 +76,7 @@ bool sameSettings(const Settings& a, const Settings& b) {
 Settings mergeSettings(const Settings& base, const Settings& mine, const Settings& theirs) {
     Settings out;
     out.picture = mergeOne(base.picture, mine.picture, theirs.picture);
+    out.vgaLook = mergeOne(base.vgaLook, mine.vgaLook, theirs.vgaLook);
     out.fullscreen = mergeOne(base.fullscreen, mine.fullscreen, theirs.fullscreen);
     out.pauseOnFocusLoss =
         mergeOne(base.pauseOnFocusLoss, mine.pauseOnFocusLoss, theirs.pauseOnFocusLoss);

@@ -54,6 +54,7 @@ enum class PictureMode : uint8_t { Sharp43, Integer43, Square, Count };
 
 struct Settings {
     PictureMode picture;
+    bool vgaLook; // the picture shown as a VGA monitor showed it (vga_look.h)
     bool fullscreen;
     bool pauseOnFocusLoss;
     PadKey fightPad[PadInputCount]; // while the game's own keyboard handler runs (a fight)

@@ -55,6 +55,8 @@ const char* setValue(Section section, const char* name, const char* value, port:
             out.picture = port::PictureMode(mode);
             return nullptr;
         }
+        if (std::strcmp(name, "vga_look") == 0)
+            return parseYesNo(value, out.vgaLook) ? nullptr : "vga_look is yes or no";
         if (std::strcmp(name, "fullscreen") == 0)
             return parseYesNo(value, out.fullscreen) ? nullptr : "fullscreen is yes or no";
         if (std::strcmp(name, "pause_on_focus_loss") == 0) {
@@ -164,6 +166,7 @@ size_t formatSettings(const Settings& s, char* buffer, size_t size) {
     put("%s%s", "# shiftfight settings: the game writes this file whenever one changes.\n", "");
     put("%s%s", "[window]\n", "");
     put("picture = %s%s\n", pictureModeName(s.picture), "");
+    put("vga_look = %s%s\n", s.vgaLook ? "yes" : "no", "");
     put("fullscreen = %s%s\n", s.fullscreen ? "yes" : "no", "");
     put("pause_on_focus_loss = %s%s\n", s.pauseOnFocusLoss ? "yes" : "no", "");
     put("%s%s",
