@@ -13,7 +13,7 @@
   var page = Module.webPage;
   if (!page) return;
   var MaxSize = 4096; // port::VgaMaxSize: a larger box is shown without the look
-  var GlowWidth = 160, GlowHeight = 100, GlowRadius = 2, GlowAmount = 80;
+  var GlowWidth = 160, GlowHeight = 100, GlowRadius = 3, GlowAmount = 100;
   var blown = document.createElement('canvas');
   var blownContext = blown.getContext('2d');
   var shade = document.createElement('canvas');

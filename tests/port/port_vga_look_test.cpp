@@ -75,18 +75,20 @@ TEST(VgaLook, ScanLinesAndMaskWhereALineHasRoom) {
         EXPECT_GE(ratio, c.lowest - 1e-9);
         EXPECT_LE(ratio, c.highest + 1e-9);
         bool differ = false;
-        for (int dx = 0; dx < 3; ++dx)
+        for (int dx = 0; dx < 3; ++dx) {
             differ = differ || look.out[size_t(top) * c.width + x + dx] !=
                                    look.out[size_t(top) * c.width + x];
+        }
         EXPECT_EQ(differ, c.masked);
         // The brightness over a patch of whole pitches and triads stays the grey's own (and
         // the little its glow adds), whatever is drawn.
         double sum = 0;
         int count = 0;
         for (int y = top; y < top + 8 * pitchRows; ++y) {
-            for (int dx = 0; dx < 30; ++dx, ++count)
+            for (int dx = 0; dx < 30; ++dx, ++count) {
                 sum += look.channel(x + dx, y, 0) + look.channel(x + dx, y, 1) +
                        look.channel(x + dx, y, 2);
+            }
         }
         double mean = sum / (3.0 * count);
         EXPECT_GT(mean, 0x60 * 0.97);
@@ -124,7 +126,7 @@ TEST(VgaLook, OnlyWhatChangedDrawnGivesTheWholeDrawing) {
             // A bright block moving across, and one pixel at the bottom right corner.
             for (int y = 80; y < 110; ++y) {
                 for (int x = 0; x < 20; ++x)
-                    picture[size_t(y * 320 + 30 + f * 13 + x)] = 0xFFFFFFFFu - uint32_t(f);
+                    picture[size_t(y) * 320 + size_t(30 + f * 13 + x)] = 0xFFFFFFFFu - uint32_t(f);
                 changed[y] = true;
             }
             picture[199 * 320 + 319] ^= 0x00FFFFFFu;

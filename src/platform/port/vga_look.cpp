@@ -28,11 +28,11 @@ namespace {
 constexpr int PictureWidth = 320;
 constexpr int PictureHeight = 200;
 constexpr int ScanLines = 400;
-constexpr double BeamSpread = 0.30; // the beam's standard deviation, in line pitches
-constexpr double EdgeWidth = 0.5;   // a pixel's soft edge, in picture pixels
-constexpr double MaskDepth = 0.35;  // what the mask takes of the other two channels
-constexpr uint32_t GlowAmount = 80; // the glow's brightness, / 256
-constexpr int GlowRadius = 2;       // each of the blur's four box passes, in glow pixels
+constexpr double BeamSpread = 0.30;  // the beam's standard deviation, in line pitches
+constexpr double EdgeWidth = 0.5;    // a pixel's soft edge, in picture pixels
+constexpr double MaskDepth = 0.28;   // what the mask takes of the other two channels
+constexpr uint32_t GlowAmount = 100; // the glow's brightness, / 256
+constexpr int GlowRadius = 3;        // each of the blur's four box passes, in glow pixels
 
 // Scratch rows, one frame's worth at a time (one game thread).
 uint32_t firstPixels[port::VgaMaxSize], secondPixels[port::VgaMaxSize];
