@@ -4,10 +4,11 @@
 // asks Module.vgaLook.draw to draw the picture with it.
 //
 // The same look as the window's (src/platform/port/vga_look.h): the picture drawn soft across
-// and sharp down, multiplied by the shade of the scan lines and the mask (made by the game's own
-// code, Module._web_vgaShade, at half its strength, so the picture is then added to itself to
-// make up the full factor), and the glow of its bright parts added over it, worked out here at
-// half the picture's size as the window works it out.
+// and sharp down, times the shade of the scan lines and the mask (made by the game's own code,
+// Module._web_vgaShade), and the glow of its bright parts added over it, worked out here at
+// half the picture's size as the window works it out. A canvas can only darken by multiplying,
+// so the shade goes on in two passes: 'multiply' by the factor where it is under 1, and
+// 'color-dodge' (which divides by one less the source) by what is left of it above 1.
 (function() {
   'use strict';
   var page = Module.webPage;
@@ -16,8 +17,10 @@
   var GlowWidth = 160, GlowHeight = 100, GlowRadius = 3, GlowAmount = 100;
   var blown = document.createElement('canvas');
   var blownContext = blown.getContext('2d');
-  var shade = document.createElement('canvas');
+  var shade = document.createElement('canvas'); // the factor up to 1
   var shadeContext = shade.getContext('2d');
+  var boost = document.createElement('canvas'); // the rest of it, as 1 - 1 / factor
+  var boostContext = boost.getContext('2d');
   var shadeSize = '';
   var glow = document.createElement('canvas');
   glow.width = GlowWidth;
@@ -42,10 +45,18 @@
     if (!Module._web_vgaShade) return false;
     var at = Module._web_vgaShade(w, h);
     if (!at) return false;
-    shade.width = w;
-    shade.height = h;
-    var bytes = new Uint8ClampedArray(HEAPU8.slice(at, at + w * h * 4).buffer);
-    shadeContext.putImageData(new ImageData(bytes, w, h), 0, 0);
+    shade.width = boost.width = w;
+    shade.height = boost.height = h;
+    // The game's shade holds half the factor.
+    var half = HEAPU8.slice(at, at + w * h * 4);
+    var under = new ImageData(w, h), over = new ImageData(w, h);
+    for (var i = 0; i < half.length; i++) {
+      var factor = i % 4 === 3 ? 1 : half[i] * 2 / 255;
+      under.data[i] = i % 4 === 3 ? 255 : Math.round(Math.min(factor, 1) * 255);
+      over.data[i] = i % 4 === 3 ? 255 : Math.round((1 - 1 / Math.max(factor, 1)) * 255);
+    }
+    shadeContext.putImageData(under, 0, 0);
+    boostContext.putImageData(over, 0, 0);
     shadeSize = size;
     return true;
   }
@@ -126,8 +137,9 @@
       context.drawImage(blown, 0, 0, w, h);
       context.globalCompositeOperation = 'multiply';
       context.drawImage(shade, 0, 0);
+      context.globalCompositeOperation = 'color-dodge';
+      context.drawImage(boost, 0, 0);
       context.globalCompositeOperation = 'lighter';
-      context.drawImage(display, 0, 0);
       context.drawImage(glow, 0, 0, w, h);
       context.restore();
       return true;
