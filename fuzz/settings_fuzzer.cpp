@@ -32,6 +32,7 @@ port::Settings recordFrom(const uint8_t* bytes) {
     s.picture = port::PictureMode(bytes[0] % uint8_t(port::PictureMode::Count));
     s.fullscreen = bytes[1] & 1;
     s.pauseOnFocusLoss = bytes[2] & 1;
+    s.vgaLook = (bytes[2] & 2) != 0;
     for (int i = 0; i < port::PadInputCount; ++i) {
         s.fightPad[i] = port::PadKey(bytes[3 + i] % uint8_t(port::PadKey::Count));
         s.menuPad[i] =
