@@ -32,6 +32,7 @@ port::Settings recordFrom(const uint8_t* bytes) {
     s.picture = port::PictureMode(bytes[0] % uint8_t(port::PictureMode::Count));
     s.fullscreen = bytes[1] & 1;
     s.pauseOnFocusLoss = bytes[2] & 1;
+    s.vgaLook = (bytes[2] & 2) != 0;
     for (int i = 0; i < port::PadInputCount; ++i) {
         s.fightPad[i] = port::PadKey(bytes[3 + i] % uint8_t(port::PadKey::Count));
         s.menuPad[i] =
@@ -43,7 +44,6 @@ port::Settings recordFrom(const uint8_t* bytes) {
     s.mute = more[2] & 1;
     s.training = more[3] & 1;
     s.trainingLevel = port::TrainingLevel(more[4] % uint8_t(port::TrainingLevel::Count));
-    s.vgaLook = more[5] & 1;
     return s;
 }
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ok && (problem[0] == 0 || !port::sameSettings(read, port::defaultSettings())))
         std::abort(); // a refusal names its problem and leaves the defaults
     roundTrip(read);
-    constexpr size_t RecordBytes = 3 + 2 * port::PadInputCount + 6;
+    constexpr size_t RecordBytes = 3 + 2 * port::PadInputCount + 5;
     if (size >= RecordBytes)
         roundTrip(recordFrom(data));
     return 0;

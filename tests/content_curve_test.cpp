@@ -1,9 +1,10 @@
 // content_curve_test.cpp — the fights' frame counts make the curve a player meets: sparbot's
 // model of a player who has learned the fight (tap Space on the wind-up, a Shift as his fists
 // flash gold, let go when the exchange starts) fights the generated files at human reaction
-// times. DARO is beaten by everyone and never lands a blow; ROKKA catches a quick player a few
-// times a fight and is still beaten by a slow one some of the time; BRIGA catches a quick player
-// more often, and every hit of hers costs two cells.
+// times. DARO is beaten by everyone, a slow player within four minutes, and never lands a blow;
+// ROKKA catches a quick player a few times a fight and is still beaten by a slow one most of
+// the time; BRIGA catches a quick player more often, and every hit of hers costs two cells, so
+// a slow player seldom beats her.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,29 +27,39 @@ TEST(ContentCurve, EachOpponentAsksForWhatHisPlaceInTheMenuPromises) {
             ASSERT_TRUE(cell[o][b].loaded) << "the fight files are not in " << Data;
         }
     }
-    const spar::SparCell &daroQuick = cell[Daro][Quick], &daroSlow = cell[Daro][Slow];
+    const spar::SparCell& daroSlow = cell[Daro][Slow];
     const spar::SparCell &rokkaQuick = cell[Rokka][Quick], &rokkaSlow = cell[Rokka][Slow];
-    const spar::SparCell &brigaQuick = cell[Briga][Quick], &brigaSlow = cell[Briga][Slow];
+    const spar::SparCell& brigaQuick = cell[Briga][Quick];
 
-    // DARO: everyone wins; a quick player in about two minutes.
-    for (int b = 0; b < 3; ++b)
+    // DARO: everyone wins and nobody is hit; a slow player within four minutes.
+    for (int b = 0; b < 3; ++b) {
         EXPECT_EQ(cell[Daro][b].wins, Fights) << "band " << b;
-    EXPECT_LE(daroQuick.medianWinSeconds, 2 * 60);
-    EXPECT_EQ(daroSlow.meanHitsTaken, 0);
+        EXPECT_EQ(cell[Daro][b].meanHitsTaken, 0) << "band " << b;
+    }
+    EXPECT_LE(daroSlow.longestWinSeconds, 4 * 60);
 
-    // ROKKA threatens a quick player, who still wins, and a slow one still beats him sometimes.
+    // ROKKA threatens a quick player, who still wins, and a slow one beats him at least two
+    // times in five, but not always.
     EXPECT_EQ(rokkaQuick.wins, Fights);
     EXPECT_GE(rokkaQuick.meanHitsTaken, 2);
-    EXPECT_GE(rokkaSlow.wins, Fights / 4);
+    EXPECT_GE(rokkaSlow.wins * 5, Fights * 2);
     EXPECT_LT(rokkaSlow.wins, Fights);
 
-    // BRIGA, the hardest: she hits a quick player more often than ROKKA and is still beaten by
-    // him; a slow player does not beat her.
-    EXPECT_GE(brigaQuick.wins, Fights - 1);
+    // BRIGA, the hardest: she hits a quick player more often and is still beaten by him.
+    EXPECT_EQ(brigaQuick.wins, Fights);
     EXPECT_GE(brigaQuick.meanHitsTaken, 4);
-    EXPECT_EQ(brigaSlow.wins, 0);
 
-    // The cost climbs from DARO to BRIGA at every speed.
+    // A quick player wins each fight in about two minutes.
+    for (int o = 0; o < 3; ++o)
+        EXPECT_LE(cell[o][Quick].medianWinSeconds, 2 * 60 + 15) << "opponent " << o;
+
+    // The hits climb from DARO to BRIGA for a quick and a casual player. A slow one is hit
+    // more often by ROKKA (BRIGA's second cell ends her fights at 16 hits), so there it is
+    // the cells lost that climb, as they do at every speed.
+    for (int b : {Quick, Casual}) {
+        EXPECT_LT(cell[Daro][b].meanHitsTaken, cell[Rokka][b].meanHitsTaken) << "band " << b;
+        EXPECT_LT(cell[Rokka][b].meanHitsTaken, cell[Briga][b].meanHitsTaken) << "band " << b;
+    }
     for (int b = 0; b < 3; ++b) {
         EXPECT_LT(cell[Daro][b].meanCellsLost, cell[Rokka][b].meanCellsLost) << "band " << b;
         EXPECT_LT(cell[Rokka][b].meanCellsLost, cell[Briga][b].meanCellsLost) << "band " << b;

@@ -34,6 +34,7 @@ struct Asked {
     uint64_t wallMillis = 1000;
     bool fullscreen = false;
     port::PictureMode mode = port::PictureMode::Count;
+    int vgaLook = -1; // the look last asked for, -1 before any
     int redraws = 0;
     int audioPauses = 0, audioResumes = 0;
     std::vector<std::string> notices;
@@ -60,6 +61,7 @@ inline port::Backend testBackend() {
     b.setFullscreen = [](bool on) { asked().fullscreen = on; };
     b.fullscreen = [] { return asked().fullscreen; };
     b.setPictureMode = [](port::PictureMode m) { asked().mode = m; };
+    b.setVgaLook = [](bool on) { asked().vgaLook = on ? 1 : 0; };
     b.redraw = [] { ++asked().redraws; };
     b.audioPause = [](bool p) { ++(p ? asked().audioPauses : asked().audioResumes); };
     b.notice = [](const char* text) { asked().notices.push_back(text); };
@@ -146,6 +148,7 @@ enum Usage : uint16_t {
     UsageEsc = 0x29,
     UsageBackspace = 0x2A,
     UsageSpace = 0x2C,
+    UsageF8 = 0x41,
     UsageF9 = 0x42,
     UsageF10 = 0x43,
     UsageF11 = 0x44,

@@ -26,6 +26,7 @@ TEST(PortKeys, EachByItsPlaceInBothNamings) {
     const Case cases[] = {
         {UsagePause, "Pause", false, false, PortKey::Pause},
         {UsageF1, "F1", false, false, PortKey::Options},
+        {UsageF8, "F8", false, false, PortKey::VgaLook},
         {UsageF9, "F9", false, false, PortKey::Training},
         {UsageF10, "F10", false, false, PortKey::PictureMode},
         {UsageF11, "F11", false, false, PortKey::Fullscreen},
@@ -124,6 +125,12 @@ TEST_F(PortTest, PortKeysActAndNeverReachTheGame) {
         press(UsageF10);
         EXPECT_EQ(asked().mode, want);
         EXPECT_EQ(asked().kept.picture, want) << "kept in the settings";
+    }
+    EXPECT_EQ(asked().vgaLook, 0) << "the look is off when the port opens";
+    for (int want : {1, 0}) {
+        press(UsageF8);
+        EXPECT_EQ(asked().vgaLook, want);
+        EXPECT_EQ(asked().kept.vgaLook, want != 0) << "kept in the settings";
     }
     press(UsageF11);
     EXPECT_TRUE(asked().fullscreen);

@@ -40,6 +40,7 @@ TEST(PortSettings, MalformedTextIsRefusedWithItsLine) {
         {"an unknown picture", "[window]\npicture = blurry\n", "line 2: picture is"},
         {"an unknown window setting", "[window]\nvsync = yes\n", "line 2: not a setting of"},
         {"a yes/no that is neither", "[window]\nfullscreen = maybe\n", "line 2: fullscreen is"},
+        {"a look that is neither", "[window]\nvga_look = soft\n", "line 2: vga_look is"},
         {"an unknown button", "[pad.fight]\nz = space\n", "line 2: not a pad button"},
         {"an unknown key", "[pad.menu]\na = f1\n", "line 2: not a key"},
         {"a NUL byte", std::string("[window]\npic\0ture = sharp\n", 25), "line 2: a NUL byte"},
@@ -60,10 +61,12 @@ TEST(PortSettings, ValuesAreReadAndWrittenBack) {
     port::Settings got;
     std::string problem;
     ASSERT_TRUE(parse("# mine\r\n[window]\r\n  picture=square  \r\nfullscreen = yes\n"
-                      "pause_on_focus_loss = no\n\n[pad.fight]\nb = esc\n[pad.menu]\nx = y\n",
+                      "pause_on_focus_loss = no\nvga_look = yes\n\n[pad.fight]\nb = esc\n"
+                      "[pad.menu]\nx = y\n",
                       got, problem))
         << problem;
     EXPECT_EQ(got.picture, port::PictureMode::Square);
+    EXPECT_TRUE(got.vgaLook);
     EXPECT_TRUE(got.fullscreen);
     EXPECT_FALSE(got.pauseOnFocusLoss);
     EXPECT_EQ(got.fightPad[port::PadB], port::PadKey::Esc);
@@ -76,6 +79,23 @@ TEST(PortSettings, ValuesAreReadAndWrittenBack) {
     port::Settings again;
     ASSERT_TRUE(parse(std::string(text, length), again, problem)) << problem;
     EXPECT_EQ(std::memcmp(&got, &again, sizeof got), 0);
+}
+
+// A file written before the look was a setting still loads, with the look off; and a merge keeps
+// a change of the look made by either game.
+TEST(PortSettings, TheLookIsOffInAnOlderFileAndMergesAsAnySetting) {
+    port::Settings got;
+    std::string problem;
+    ASSERT_TRUE(parse("[window]\npicture = integer\nfullscreen = no\npause_on_focus_loss = yes\n",
+                      got, problem))
+        << problem;
+    EXPECT_FALSE(got.vgaLook);
+    EXPECT_EQ(got.picture, port::PictureMode::Integer43);
+    port::Settings off = port::defaultSettings(), on = off;
+    on.vgaLook = true;
+    EXPECT_TRUE(port::mergeSettings(off, on, off).vgaLook) << "this game turned it on";
+    EXPECT_TRUE(port::mergeSettings(off, off, on).vgaLook) << "the other game turned it on";
+    EXPECT_FALSE(port::mergeSettings(on, off, on).vgaLook) << "this game turned it off";
 }
 
 TEST(PortSettings, BindingsAndOptionsGoRoundAndOldFilesStillLoad) {

@@ -1,7 +1,8 @@
 // sdl_display_test.cpp — the window without a renderer draws only what changed, so what it
 // shows after a run of pictures must be what one whole drawing of the last picture shows: in
-// every picture mode, at the window's first size and after a resize, and after the pause's
-// overlay came and went.
+// every picture mode, at the window's first size and after a resize, after the pause's overlay
+// came and went, and with the VGA monitor look; the look turned off again leaves the picture
+// exactly as it is without it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -81,6 +82,56 @@ TEST_F(DisplayTest, WhatChangedDrawnAloneLooksAsTheWholePictureDrawn) {
         ASSERT_FALSE(whole.empty());
         EXPECT_TRUE(parts == whole);
     }
+}
+
+TEST_F(DisplayTest, WithTheLookWhatChangedDrawnAloneLooksAsTheWholePictureDrawn) {
+    struct Case {
+        port::PictureMode mode;
+        int width, height;
+    };
+    using M = port::PictureMode;
+    const Case cases[] = {{M::Sharp43, 960, 720},
+                          {M::Sharp43, 1600, 1200},
+                          {M::Integer43, 1300, 1000},
+                          {M::Square, 1001, 777}};
+    sdl::displaySetLook(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << int(c.mode) << " " << c.width << "x" << c.height);
+        SDL_SetWindowSize(window(), c.width, c.height);
+        sdl::displaySetMode(c.mode);
+        auto v = picture();
+        sdl::displayPicture(*v);
+        playChanges(*v, 6);
+        std::vector<uint8_t> parts = shown();
+        sdl::displayRedraw();
+        std::vector<uint8_t> whole = shown();
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(parts == whole);
+    }
+    sdl::displaySetLook(false);
+}
+
+// Turned on, pictures shown with it, turned off: the next picture (the first one again, the
+// display told of nothing but the look) is drawn whole, as it was before the look came.
+TEST_F(DisplayTest, TheLookTurnedOffLeavesThePictureAsWithoutIt) {
+    SDL_SetWindowSize(window(), 1600, 1200);
+    sdl::displaySetMode(port::PictureMode::Sharp43);
+    sdl::displaySetLook(false);
+    auto v = picture();
+    sdl::displayPicture(*v);
+    sdl::displayRedraw();
+    std::vector<uint8_t> without = shown();
+    sdl::displaySetLook(true);
+    sdl::displayPicture(*v);
+    EXPECT_FALSE(shown() == without) << "the look drawn at once";
+    auto moved = picture();
+    playChanges(*moved, 3);
+    sdl::displayPicture(*v);
+    sdl::displaySetLook(false);
+    sdl::displayPicture(*v);
+    EXPECT_TRUE(shown() == without);
+    SDL_SetWindowSize(window(), 960, 720);
 }
 
 TEST_F(DisplayTest, ThePausesOverlayLeavesNothingBehind) {

@@ -27,7 +27,7 @@ async function overlayPoint(page, x, y) {
 }
 
 // The screen's rows (options_rows.h): the settings, a header line, then one row an action.
-const RowsTop = 40, RowHeight = 13, FirstBinding = 10;
+const RowsTop = 40, RowHeight = 13, FirstBinding = 10, Actions = 11;
 const rowMiddle = (row) => RowsTop + (row + (row >= FirstBinding ? 1 : 0)) * RowHeight + 6;
 const CellX = [200, 290, 400, 490];
 
@@ -85,7 +85,7 @@ export async function checkOptions(check, browser, url, shots) {
       text.match(/^guard = .*$/m));
     if (shots) await page.screenshot({ path: path.join(shots, 'options.png') });
     // A touch on CLOSE (the last row).
-    const close = await overlayPoint(page, 60, rowMiddle(FirstBinding + 10 + 1));
+    const close = await overlayPoint(page, 60, rowMiddle(FirstBinding + Actions + 1));
     await page.touchscreen.tap(close.x, close.y);
     await page.waitForTimeout(200);
     const closedByTouch = (await optionsOpen(page)) === 0;

@@ -143,6 +143,26 @@ export async function checkPortTab(check, context, url) {
     differ(plain, shown) > 100 && differ(plain, gone) === 0,
     `${differ(plain, shown)} bytes changed, ${differ(plain, gone)} left after`);
 
+  // F8: the VGA monitor look, drawn at the box's own device pixels and kept in the settings;
+  // F8 again brings the plain picture back at its own size.
+  const lookNow = () => page.evaluate(() => {
+    const d = document.getElementById('display');
+    return { look: Module.webPage.look, width: d.width, height: d.height,
+      kept: /vga_look = yes/.test(localStorage.getItem('shiftfight.ini') || '') };
+  });
+  const lookOff = await lookNow();
+  await page.keyboard.press('F8');
+  await page.waitForTimeout(300);
+  const lookOn = await lookNow();
+  await page.keyboard.press('F8');
+  await page.waitForTimeout(300);
+  const lookOffAgain = await lookNow();
+  check('F8 turns the VGA monitor look on and off, and the settings keep it',
+    !lookOff.look && lookOn.look && lookOn.kept && !lookOffAgain.look && !lookOffAgain.kept &&
+    lookOn.width !== lookOff.width && lookOffAgain.width === lookOff.width &&
+    lookOffAgain.height === lookOff.height,
+    JSON.stringify({ lookOff, lookOn, lookOffAgain }));
+
   // F12: a download of a PNG whose pixels are the canvas's picture.
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 5000 }),
     page.keyboard.press('F12')]);

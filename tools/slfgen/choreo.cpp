@@ -82,10 +82,11 @@ int beatFrames(Stage& st, const std::vector<Beat>& beats, int* count,
                 place(poseSprite(st, st.opp, bt.opp), bt.ox, st.groundY + bt.oppDy, 10));
             items.push_back(
                 place(poseSprite(st, st.hero, bt.hero), bt.hx, st.groundY + bt.heroDy, 12));
-            if (bt.spark == SparkKind::Ready) {
+            if (bt.spark == SparkKind::Ready || bt.spark == SparkKind::ReadyGlow) {
                 int x, y;
                 sparkPoint(st, bt, &x, &y);
-                items.push_back(place(i == 0 ? st.ready : st.readyGlow, x, y, 20));
+                bool large = bt.spark == SparkKind::Ready && i == 0;
+                items.push_back(place(large ? st.ready : st.readyGlow, x, y, 20));
             } else if (bt.spark != SparkKind::None && (i < 2 || bt.spark == SparkKind::Glint)) {
                 int x, y;
                 sparkPoint(st, bt, &x, &y);

@@ -12,8 +12,9 @@
 namespace gen {
 
 // Ready: the gold star on the hero's fists as his guard comes down, shown on every frame of its
-// beat, large on the first.
-enum class SparkKind { None, Hit, SmallHit, Block, Glint, Ready };
+// beat, large on the first; ReadyGlow: the same star's steady glow on every frame, for the
+// beats that follow a Ready one.
+enum class SparkKind { None, Hit, SmallHit, Block, Glint, Ready, ReadyGlow };
 enum class SparkAt { HeroHand, HeroFoot, HeroHead, HeroChest, OppHand, OppFoot, OppHead, OppChest };
 
 struct Beat {

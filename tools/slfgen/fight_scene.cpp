@@ -4,6 +4,8 @@
 // ends in a hit on the hero shows that hit in its last frames.
 #include "fight_scene.h"
 
+#include <algorithm>
+
 #include "arenas.h"
 #include "choreo.h"
 #include "common/scene_contract.h"
@@ -73,20 +75,31 @@ std::vector<Beat> idle(int total) {
 // The guard (12): the opponent's blow meets the hero's raised arms and he steps back home; in
 // the last `drop` frames the hero lowers his guard and a gold star flashes on his fists, the
 // moment to strike again. It is the only warm flash on the hero: the how-to and the tips call
-// it "fists flash gold".
+// it "fists flash gold". A short guard leaves the opponent's last steps home to the first
+// frames of the flash, so he never jumps home in one frame.
 std::vector<Beat> guard(int total, int drop) {
     const int ox = HeroHome + Reach;
     std::vector<Beat> b = {spark(beat(P::Block, HeroHome - 2, P::Punch, ox, 1, 12),
                                  SparkKind::Block, SparkAt::OppHand),
                            beat(P::Block, HeroHome - 4, P::PunchWind, ox + 10, 1)};
+    const int fewestSteps = 3;
     int back = total - drop - 2;
-    for (int i = 0; i < back; ++i) {
-        int x = ox + 10 + (OppHome - ox - 10) * (i + 1) / back;
-        b.push_back(
-            beat(P::Block, HeroHome - 3 + 3 * (i + 1) / back, i % 2 ? P::Guard : P::Step, x, 1));
+    int steps = back >= fewestSteps ? back : std::min(fewestSteps, total - 2);
+    for (int i = 0; i < steps; ++i) {
+        int x = ox + 10 + (OppHome - ox - 10) * (i + 1) / steps;
+        P opp = (steps - 1 - i) % 2 ? P::Step : P::Guard; // he arrives on guard
+        if (i < back) {
+            b.push_back(beat(P::Block, HeroHome - 3 + 3 * (i + 1) / back, opp, x, 1));
+        } else {
+            b.push_back(spark(beat(P::Guard, HeroHome, opp, x, 1),
+                              i == back ? SparkKind::Ready : SparkKind::ReadyGlow,
+                              SparkAt::HeroHand));
+        }
     }
-    if (drop > 0) {
-        b.push_back(spark(beat(P::Guard, HeroHome, P::Guard, OppHome, drop), SparkKind::Ready,
+    int rest = total - 2 - steps; // flash frames with both at home
+    if (rest > 0) {
+        b.push_back(spark(beat(P::Guard, HeroHome, P::Guard, OppHome, rest),
+                          back < steps ? SparkKind::ReadyGlow : SparkKind::Ready,
                           SparkAt::HeroHand));
     }
     return b;
@@ -159,7 +172,9 @@ std::vector<Beat> strike(bool kick, int total) {
     b.push_back(beat(wind, HeroHome, P::Guard, OppHome, 1));
     advance(b, true, P::Guard, OppHome, kick ? P::Guard : P::PunchWind, HeroHome, target - 10,
             total - 3);
-    b.push_back(beat(kick ? wind : P::PunchHalf, target - 4, P::Guard, OppHome, 1));
+    // two frames: from the wind-up straight to the blow
+    if (total >= 3)
+        b.push_back(beat(kick ? wind : P::PunchHalf, target - 4, P::Guard, OppHome, 1));
     // Held to here, the blow lands: he snaps back. A swing that misses looks otherwise.
     b.push_back(
         beat(kick ? P::Kick : P::Punch, target, kick ? P::Reel : P::ReelBack, OppHome + 4, 1, 6));
@@ -200,9 +215,10 @@ std::vector<Beat> swing(bool kick, int total) {
     b.push_back(beat(kick ? P::KickChamber : P::PunchWind, HeroHome + 4, P::Guard, OppHome, 1));
     advance(b, true, P::Guard, OppHome, kick ? P::KickChamber : P::PunchWind, HeroHome + 4,
             target - 8, total - 4);
-    b.push_back(
-        spark(beat(kick ? P::Kick : P::Hook, target, P::Block, OppHome + 2, 2, kick ? 12 : 13),
-              SparkKind::Block, kick ? SparkAt::HeroFoot : SparkAt::HeroHand));
+    // three frames: the blow meets the block for one frame only
+    b.push_back(spark(beat(kick ? P::Kick : P::Hook, target, P::Block, OppHome + 2,
+                           total >= 4 ? 2 : 1, kick ? 12 : 13),
+                      SparkKind::Block, kick ? SparkAt::HeroFoot : SparkAt::HeroHand));
     b.push_back(beat(kick ? P::KickChamber : P::Guard, target - 6, P::Guard, OppHome + 2, 1));
     return b;
 }
@@ -255,6 +271,10 @@ Canvas defeatPanel() {
 } // namespace
 
 std::vector<uint8_t> buildFightScene(int opponent) {
+    return buildFightScene(opponent, fightTiming(opponent));
+}
+
+std::vector<uint8_t> buildFightScene(int opponent, const FightTiming& t) {
     Builder b;
     beginScene(b, true);
     setBackground(b, opponent == 0 ? dunesArena() : opponent == 1 ? canyonArena() : bridgeArena());
@@ -270,7 +290,6 @@ std::vector<uint8_t> buildFightScene(int opponent) {
     Fighter opp = opponent == 0 ? Fighter::Daro : opponent == 1 ? Fighter::Rokka : Fighter::Briga;
     initStage(st, b, opp, arenaShadow(opponent));
     st.groundY = GroundY;
-    FightTiming t = fightTiming(opponent);
 
     playBeats(st, strike(false, t.strike));      // 0
     playBeats(st, strike(true, t.strike));       // 1

@@ -19,7 +19,7 @@ SparCell sparCell(const std::string& dataDir, int opponent, int band, int fights
                   int guardDrop) {
     SparCell cell;
     std::vector<double> winTimes;
-    double seconds = 0, hits = 0, cells = 0;
+    double seconds = 0, hits = 0, cells = 0, landed = 0;
     for (int i = 0; i < fights; ++i) {
         SparSetup setup;
         setup.dataDir = dataDir;
@@ -35,6 +35,7 @@ SparCell sparCell(const std::string& dataDir, int opponent, int band, int fights
         seconds += r.seconds;
         hits += r.hitsTaken;
         cells += r.cellsLost;
+        landed += r.hitsLanded;
         cell.mostHitsTaken = std::max(cell.mostHitsTaken, r.hitsTaken);
         if (r.won)
             winTimes.push_back(r.seconds);
@@ -43,6 +44,7 @@ SparCell sparCell(const std::string& dataDir, int opponent, int band, int fights
         cell.meanSeconds = seconds / cell.fights;
         cell.meanHitsTaken = hits / cell.fights;
         cell.meanCellsLost = cells / cell.fights;
+        cell.meanHitsLanded = landed / cell.fights;
     }
     if (!winTimes.empty()) {
         std::sort(winTimes.begin(), winTimes.end());
@@ -67,7 +69,7 @@ std::string clock(double seconds) {
 
 std::string tableHeader() {
     return "opponent  reaction     wins    won in (median, longest)  fight time  hits taken "
-           "(mean, most)  cells lost";
+           "(mean, most)  cells lost  landed";
 }
 
 std::string tableLine(int opponent, int band, const SparCell& c) {
@@ -77,9 +79,10 @@ std::string tableLine(int opponent, int band, const SparCell& c) {
     std::snprintf(bandText, sizeof bandText, "%d-%d ms", reactionBands[band].loMs,
                   reactionBands[band].hiMs);
     std::string won = c.wins ? clock(c.medianWinSeconds) + ", " + clock(c.longestWinSeconds) : "-";
-    std::snprintf(line, sizeof line, "%-8s  %-11s  %-6s  %-24s  %-10s  %5.1f, %-14d  %5.1f",
+    std::snprintf(line, sizeof line,
+                  "%-8s  %-11s  %-6s  %-24s  %-10s  %5.1f, %-14d  %5.1f       %5.1f",
                   names[opponent % 3], bandText, wins, won.c_str(), clock(c.meanSeconds).c_str(),
-                  c.meanHitsTaken, c.mostHitsTaken, c.meanCellsLost);
+                  c.meanHitsTaken, c.mostHitsTaken, c.meanCellsLost, c.meanHitsLanded);
     return line;
 }
 

@@ -17,7 +17,8 @@ struct SparCell {
     double meanHitsTaken = 0;
     int mostHitsTaken = 0;
     double meanCellsLost = 0;
-    bool loaded = true; // every fight found its file
+    double meanHitsLanded = 0; // blows that reached the opponent: 32 in a won fight
+    bool loaded = true;        // every fight found its file
 };
 
 // The seed of fight number `fight` of a cell: every table seed gives its own fights.

@@ -47,9 +47,9 @@ constexpr uint8_t presetKeys[int(port::Preset::Count)][port::GameActionCount + 2
     {{0x50, 0x5C}, {0x51, 0x5D}, {0x4F, 0x5E}, {0x52, 0x60}, {0x3A, 0x4A}, {0x48, 0x4D}},
 };
 const char* const presetNames[] = {"STANDARD", "LEFT HAND", "RIGHT HAND"};
-const char* const actionLabels[] = {"STRIKE LEFT", "GUARD",     "STRIKE RIGHT", "EFFECTS",
-                                    "OPTIONS",     "PAUSE",     "TRAINING",     "PICTURE",
-                                    "FULLSCREEN",  "SCREENSHOT"};
+const char* const actionLabels[] = {"STRIKE LEFT", "GUARD",      "STRIKE RIGHT", "EFFECTS",
+                                    "OPTIONS",     "PAUSE",      "TRAINING",     "PICTURE",
+                                    "VGA LOOK",    "FULLSCREEN", "SCREENSHOT"};
 const char* const padLabels[] = {"A",       "B",        "X",     "Y",       "BACK",    "START",
                                  "LB",      "RB",       "LT",    "RT",      "DP UP",   "DP DOWN",
                                  "DP LEFT", "DP RIGHT", "ST UP", "ST DOWN", "ST LEFT", "ST RIGHT"};
@@ -88,9 +88,9 @@ bool sendsAGameActionCode(uint8_t usage) {
 
 PadKey padKeyOf(Action action) {
     static const PadKey keys[ActionCount] = {
-        PadKey::LeftShift,  PadKey::Space,     PadKey::RightShift, PadKey::Alt,
-        PadKey::Options,    PadKey::Pause,     PadKey::Training,   PadKey::PictureMode,
-        PadKey::Fullscreen, PadKey::Screenshot};
+        PadKey::LeftShift, PadKey::Space,      PadKey::RightShift, PadKey::Alt,
+        PadKey::Options,   PadKey::Pause,      PadKey::Training,   PadKey::PictureMode,
+        PadKey::VgaLook,   PadKey::Fullscreen, PadKey::Screenshot};
     return action < Action::Count ? keys[int(action)] : PadKey::None;
 }
 

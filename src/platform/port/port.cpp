@@ -2,7 +2,7 @@
 //
 // A key first meets the options screen, which takes every key while it is open, then the pause:
 // while paused, a key going down ends the pause and reaches nobody, nor does its release; the
-// port keys that do not touch the game (the options, F9 to F12, Print Screen, Esc leaving
+// port keys that do not touch the game (the options, F8 to F12, Print Screen, Esc leaving
 // fullscreen) work without ending it. Then the port keys act (each bound by the player to one
 // or two keys, bindings.h), a fight's actions go by the player's keys (action_keys.h), and every
 // other key goes to the game as scan code bytes (key_bytes.h). Alt+Enter switches fullscreen and
@@ -96,6 +96,8 @@ void open(const Backend& backend, const SettingsStore& store) {
         backend.setFullscreen(true);
     if (backend.setPictureMode)
         backend.setPictureMode(settings().picture);
+    if (backend.setVgaLook)
+        backend.setVgaLook(settings().vgaLook);
     applyOpened();
 }
 

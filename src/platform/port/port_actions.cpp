@@ -43,6 +43,10 @@ void doPortAction(Action action) {
         s.picture = PictureMode((int(s.picture) + 1) % int(PictureMode::Count));
         applySettings(s);
         return;
+    case Action::VgaLook:
+        s.vgaLook = !s.vgaLook;
+        applySettings(s);
+        return;
     case Action::Fullscreen:
         setFullscreen(!fullscreenNow());
         return;

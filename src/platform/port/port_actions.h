@@ -1,5 +1,5 @@
 // port_actions.h — what the port's own actions do (the options, pause, training display,
-// picture mode, fullscreen, screenshot), whether a key or a pad button asked.
+// picture mode, VGA look, fullscreen, screenshot), whether a key or a pad button asked.
 #pragma once
 
 #include "platform/port/settings_model.h"

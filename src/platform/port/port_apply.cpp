@@ -13,6 +13,8 @@ void applySettings(const Settings& next) {
         backend().setFullscreen(next.fullscreen);
     if (next.picture != before.picture && backend().setPictureMode)
         backend().setPictureMode(next.picture);
+    if (next.vgaLook != before.vgaLook && backend().setVgaLook)
+        backend().setVgaLook(next.vgaLook);
     setVolume(next.volume, next.mute);
     changeSettings(next);
     if (next.training != before.training || next.trainingLevel != before.trainingLevel)

@@ -1,6 +1,6 @@
 // port_apply.h — a change of settings made in the port (a port key, the options screen) applied
-// at once: fullscreen and the picture mode through the backend, the volume, the training
-// display, and kept in the store.
+// at once: fullscreen, the picture mode and the VGA look through the backend, the volume, the
+// training display, and kept in the store.
 #pragma once
 
 #include "platform/port/settings_model.h"

@@ -31,6 +31,8 @@ PortKey portKeyOf(uint16_t usage, const char* code, bool alt, bool escLeaves) {
         return PortKey::Training;
     case Action::PictureMode:
         return PortKey::PictureMode;
+    case Action::VgaLook:
+        return PortKey::VgaLook;
     case Action::Fullscreen:
         return PortKey::Fullscreen;
     case Action::Screenshot:
@@ -63,6 +65,8 @@ const char* portKeyName(PortKey key) {
         return "screenshot";
     case PortKey::LeaveFullscreen:
         return "leave fullscreen";
+    case PortKey::VgaLook:
+        return "vga look";
     }
     return "none";
 }

@@ -17,6 +17,7 @@ enum class PortKey : uint8_t {
     Fullscreen,      // F11, and Alt+Enter (its Enter never reaches the game)
     Screenshot,      // F12, Print Screen
     LeaveFullscreen, // Esc while fullscreen, where the host has Esc leave it (a browser)
+    VgaLook,         // F8: the VGA monitor look on or off
 };
 
 // What a key at a place (HID usage, or KeyboardEvent.code when usage is 0) means to the port.

@@ -19,6 +19,8 @@ struct Backend {
     bool (*fullscreen)(); // whether it is on now
     // The picture is to be shown in this mode from now on.
     void (*setPictureMode)(PictureMode mode);
+    // The VGA monitor look over the picture, on or off from now on.
+    void (*setVgaLook)(bool on);
     // The overlay changed (overlay.h): compose the picture and it again.
     void (*redraw)();
     // The sound stops (a pause) or goes on.

@@ -7,13 +7,13 @@
 namespace {
 
 const char* const pictureNames[] = {"sharp", "integer", "square"};
-const char* const keyNames[] = {"none",     "space",   "lshift",     "rshift",    "esc",
-                                "enter",    "up",      "down",       "left",      "right",
-                                "y",        "n",       "alt",        "options",   "pause",
-                                "training", "picture", "fullscreen", "screenshot"};
-const char* const actionNames[] = {"strike_left", "guard",     "strike_right", "effects",
-                                   "options",     "pause",     "training",     "picture",
-                                   "fullscreen",  "screenshot"};
+const char* const keyNames[] = {"none",     "space",   "lshift",   "rshift",     "esc",
+                                "enter",    "up",      "down",     "left",       "right",
+                                "y",        "n",       "alt",      "options",    "pause",
+                                "training", "picture", "vga_look", "fullscreen", "screenshot"};
+const char* const actionNames[] = {"strike_left", "guard",      "strike_right", "effects",
+                                   "options",     "pause",      "training",     "picture",
+                                   "vga_look",    "fullscreen", "screenshot"};
 const char* const levelNames[] = {"keys", "frames"};
 const char* const inputNames[] = {"a",
                                   "b",
@@ -42,14 +42,14 @@ static_assert(sizeof levelNames / sizeof *levelNames == size_t(port::TrainingLev
               "training levels");
 // Byte fields only, so two settings compare with memcmp.
 static_assert(sizeof(port::Settings) ==
-                  3 + 2 * port::PadInputCount + port::ActionCount * port::BindingsPerAction + 6,
+                  4 + 2 * port::PadInputCount + port::ActionCount * port::BindingsPerAction + 5,
               "no padding");
 
 // The keys as the game came, by HID usage: Left Shift, Space, Right Shift, both Alts, F1,
-// Pause, F9 to F12 and Print Screen.
+// Pause, F9, F10, F8, F11, F12 and Print Screen.
 constexpr uint8_t DefaultKeys[port::ActionCount][port::BindingsPerAction] = {
-    {0xE1, 0}, {0x2C, 0}, {0xE5, 0}, {0xE2, 0xE6}, {0x3A, 0},
-    {0x48, 0}, {0x42, 0}, {0x43, 0}, {0x44, 0},    {0x45, 0x46}};
+    {0xE1, 0}, {0x2C, 0}, {0xE5, 0}, {0xE2, 0xE6}, {0x3A, 0},   {0x48, 0},
+    {0x42, 0}, {0x43, 0}, {0x41, 0}, {0x44, 0},    {0x45, 0x46}};
 
 template <typename T> T mergeOne(T base, T mine, T theirs) {
     return mine != base ? mine : theirs;
@@ -62,6 +62,7 @@ namespace port {
 Settings defaultSettings() {
     Settings s{};
     s.picture = PictureMode::Sharp43;
+    s.vgaLook = false;
     s.fullscreen = false;
     s.pauseOnFocusLoss = true;
     for (int i = 0; i < PadInputCount; ++i)
@@ -88,7 +89,6 @@ Settings defaultSettings() {
     s.mute = false;
     s.training = false;
     s.trainingLevel = TrainingLevel::Frames;
-    s.vgaLook = false;
     return s;
 }
 
@@ -99,6 +99,7 @@ bool sameSettings(const Settings& a, const Settings& b) {
 Settings mergeSettings(const Settings& base, const Settings& mine, const Settings& theirs) {
     Settings out;
     out.picture = mergeOne(base.picture, mine.picture, theirs.picture);
+    out.vgaLook = mergeOne(base.vgaLook, mine.vgaLook, theirs.vgaLook);
     out.fullscreen = mergeOne(base.fullscreen, mine.fullscreen, theirs.fullscreen);
     out.pauseOnFocusLoss =
         mergeOne(base.pauseOnFocusLoss, mine.pauseOnFocusLoss, theirs.pauseOnFocusLoss);
@@ -116,7 +117,6 @@ Settings mergeSettings(const Settings& base, const Settings& mine, const Setting
     out.mute = mergeOne(base.mute, mine.mute, theirs.mute);
     out.training = mergeOne(base.training, mine.training, theirs.training);
     out.trainingLevel = mergeOne(base.trainingLevel, mine.trainingLevel, theirs.trainingLevel);
-    out.vgaLook = mergeOne(base.vgaLook, mine.vgaLook, theirs.vgaLook);
     return out;
 }
 

@@ -29,6 +29,7 @@ enum class PadKey : uint8_t {
     Pause,
     Training,
     PictureMode,
+    VgaLook,
     Fullscreen,
     Screenshot,
     Count
@@ -71,6 +72,7 @@ enum class Action : uint8_t {
     Pause,       // Pause
     Training,    // F9
     PictureMode, // F10
+    VgaLook,     // F8: the VGA monitor look
     Fullscreen,  // F11
     Screenshot,  // F12, Print Screen
     Count
@@ -86,6 +88,7 @@ constexpr uint8_t MaxVolume = 100;
 
 struct Settings {
     PictureMode picture;
+    bool vgaLook; // the picture shown as a VGA monitor showed it (vga_look.h)
     bool fullscreen;
     bool pauseOnFocusLoss;
     PadKey fightPad[PadInputCount]; // while the game's own keyboard handler runs (a fight)
@@ -98,7 +101,6 @@ struct Settings {
     bool mute;
     bool training; // the training display shows
     TrainingLevel trainingLevel;
-    bool vgaLook; // the picture drawn as a VGA monitor showed it
 };
 
 // The settings as the game came: nothing changed by the player.

@@ -117,14 +117,14 @@ const char* setValue(Section section, const char* name, const char* value, port:
             out.picture = port::PictureMode(mode);
             return nullptr;
         }
+        if (std::strcmp(name, "vga_look") == 0)
+            return parseYesNo(value, out.vgaLook) ? nullptr : "vga_look is yes or no";
         if (std::strcmp(name, "fullscreen") == 0)
             return parseYesNo(value, out.fullscreen) ? nullptr : "fullscreen is yes or no";
         if (std::strcmp(name, "pause_on_focus_loss") == 0) {
             return parseYesNo(value, out.pauseOnFocusLoss) ? nullptr
                                                            : "pause_on_focus_loss is yes or no";
         }
-        if (std::strcmp(name, "vga_look") == 0)
-            return parseYesNo(value, out.vgaLook) ? nullptr : "vga_look is yes or no";
         return "not a setting of [window]";
     case Section::Keys: {
         int action = findName(port::actionName, port::ActionCount, name);
@@ -258,9 +258,9 @@ size_t formatSettings(const Settings& s, char* buffer, size_t size) {
     put("%s%s", "# shiftfight settings: the game writes this file whenever one changes.\n", "");
     put("%s%s", "[window]\n", "");
     put("picture = %s%s\n", pictureModeName(s.picture), "");
+    put("vga_look = %s%s\n", s.vgaLook ? "yes" : "no", "");
     put("fullscreen = %s%s\n", s.fullscreen ? "yes" : "no", "");
     put("pause_on_focus_loss = %s%s\n", s.pauseOnFocusLoss ? "yes" : "no", "");
-    put("vga_look = %s%s\n", s.vgaLook ? "yes" : "no", "");
     char volume[8];
     std::snprintf(volume, sizeof volume, "%d", s.volume);
     put("\n[options]\nvolume = %s\nmute = %s\n", volume, s.mute ? "yes" : "no");
@@ -282,7 +282,7 @@ size_t formatSettings(const Settings& s, char* buffer, size_t size) {
     put("%s%s",
         "\n# What each pad button presses: none, space, lshift, rshift, esc, enter, up, down,\n"
         "# left, right, y, n, alt, or the port's options, pause, training, picture,\n"
-        "# fullscreen or screenshot. [pad.fight] holds while a fight runs, [pad.menu]\n"
+        "# vga_look, fullscreen or screenshot. [pad.fight] holds while a fight runs, [pad.menu]\n"
         "# everywhere else.\n",
         "");
     for (int table = 0; table < 2; ++table) {

@@ -16,11 +16,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/pc/picture.h"
 #include "platform/platform.h"
 #include "platform/port/overlay.h"
 #include "platform/port/picture_scale.h"
+#include "platform/port/vga_look.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_render_choice.h"
 
@@ -36,6 +39,7 @@ constexpr int MaxBands = 32;
 struct Display {
     SDL_Window* window;
     Mode mode;
+    bool look;                              // the VGA monitor look asked for
     uint32_t pixels[platform::ScreenBytes]; // the picture now
     // With a renderer.
     SDL_Renderer* renderer;
@@ -44,6 +48,11 @@ struct Display {
     int prescaleX, prescaleY;
     bool pictureFresh;   // the picture texture holds pixels
     bool prescaledValid; // the blown-up texture holds shown
+    // The look with a renderer: its scan lines and mask multiplied over the picture, its glow
+    // added over that.
+    SDL_Texture* shade; // the box's size
+    SDL_Texture* glow;  // VgaGlowWidth x VgaGlowHeight, linear
+    bool shadeValid, glowFresh, shadeDoubles;
     // Without: the window's surface, as last drawn into.
     SDL_Surface* surface;
     int surfaceW, surfaceH;
@@ -53,12 +62,16 @@ struct Display {
     bool overlaid;   // something was drawn over the last picture
     bool shownValid; // the surface shows shown in box
     port::ScalePlan plan;
+    bool lookPlanned, lookDrawn;   // the look's plan is for box; the surface shows the look
     uint32_t row[port::MaxScaled]; // one output row, for a surface of another pixel format
     // What the blown-up texture or the surface shows now.
     uint32_t shown[platform::ScreenBytes];
 };
 
 Display d;
+// The look's plan and kept lines for the surface (large: apart from the display's record).
+port::VgaPlan lookPlan;
+port::VgaLines lookLines;
 
 // The largest num:den box that fits w x h.
 void fitAspect(int w, int h, int num, int den, int& rw, int& rh) {
@@ -150,6 +163,68 @@ void ensurePrescaled(int factorX, int factorY) {
     fillPrescaled();
 }
 
+// The shade texture for a box of w x h: the look's factor, halved, multiplied over the picture
+// twice (a blend of source times destination plus destination times source) where the renderer
+// has that blend; where not, once, the factor cut at 1.
+void ensureShade(int w, int h) {
+    int tw = 0, th = 0;
+    if (d.shade && SDL_QueryTexture(d.shade, nullptr, nullptr, &tw, &th) == 0 && tw == w &&
+        th == h && d.shadeValid) {
+        return;
+    }
+    if (d.shade && (tw != w || th != h)) {
+        SDL_DestroyTexture(d.shade);
+        d.shade = nullptr;
+    }
+    if (!d.shade) {
+        d.shade =
+            SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!d.shade)
+            return;
+        SDL_BlendMode twice = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        d.shadeDoubles = SDL_SetTextureBlendMode(d.shade, twice) == 0;
+        if (!d.shadeDoubles)
+            SDL_SetTextureBlendMode(d.shade, SDL_BLENDMODE_MOD);
+    }
+    auto plan = std::make_unique<port::VgaPlan>();
+    port::planVgaLook(*plan, w, h);
+    std::vector<uint8_t> texels(size_t(w) * size_t(h) * 4);
+    port::vgaShade(*plan, texels.data(), w * 4, false);
+    if (!d.shadeDoubles) {
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = uint8_t(texels[i] >= 128 ? 255 : texels[i] * 2);
+    }
+    SDL_UpdateTexture(d.shade, nullptr, texels.data(), w * 4);
+    d.shadeValid = true;
+}
+
+void drawLook(const SDL_Rect& rect) {
+    if (rect.w > port::VgaMaxSize || rect.h > port::VgaMaxSize)
+        return;
+    ensureShade(rect.w, rect.h);
+    if (d.shade)
+        SDL_RenderCopy(d.renderer, d.shade, nullptr, &rect);
+    if (!d.glow) {
+        d.glow =
+            SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              port::VgaGlowWidth, port::VgaGlowHeight);
+        if (!d.glow)
+            return;
+        SDL_SetTextureBlendMode(d.glow, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(d.glow, SDL_ScaleModeLinear);
+        d.glowFresh = false;
+    }
+    if (!d.glowFresh) {
+        static uint8_t low[port::VgaGlowHeight * port::VgaGlowWidth * 4];
+        port::vgaGlow(d.pixels, low);
+        SDL_UpdateTexture(d.glow, nullptr, low, port::VgaGlowWidth * 4);
+        d.glowFresh = true;
+    }
+    SDL_RenderCopy(d.renderer, d.glow, nullptr, &rect);
+}
+
 void drawWithRenderer() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(d.renderer, &w, &h);
@@ -157,7 +232,14 @@ void drawWithRenderer() {
     SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
     SDL_RenderClear(d.renderer);
     SDL_Texture* shown = d.picture;
-    if (d.mode != Mode::Integer43) {
+    if (d.look) {
+        // Soft edges across (the linear step mixes over half a pixel), sharp down: the scan
+        // lines go over it.
+        int fy = (rect.h + 199) / 200;
+        ensurePrescaled(2, fy < 1 ? 1 : fy);
+        if (d.prescaled)
+            shown = d.prescaled;
+    } else if (d.mode != Mode::Integer43) {
         // The smallest whole multiple at least as large as the target, so the linear step only
         // ever shrinks and pixel edges stay crisp.
         int fx = (rect.w + 319) / 320, fy = (rect.h + 199) / 200;
@@ -170,6 +252,8 @@ void drawWithRenderer() {
         d.pictureFresh = true;
     }
     SDL_RenderCopy(d.renderer, shown, nullptr, &rect);
+    if (d.look)
+        drawLook(rect);
     sdl::drawOverlay(d.renderer, rect);
     SDL_RenderPresent(d.renderer);
 }
@@ -204,19 +288,28 @@ void clearAround(SDL_Surface* s, const SDL_Rect& box) {
     }
 }
 
-// An area of the box drawn into the surface.
-void drawArea(SDL_Surface* s, const port::ScaleArea& area) {
+// An area of the box drawn into the surface (with the look, whole rows of it).
+void drawArea(SDL_Surface* s, const port::ScaleArea& area, bool look) {
     auto* corner =
         static_cast<uint8_t*>(s->pixels) + d.box.y * s->pitch + d.box.x * s->format->BytesPerPixel;
     uint32_t format = s->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        port::scaleArea(d.plan, d.pixels, corner, s->pitch, area);
+        if (look) {
+            port::vgaRows(lookPlan, lookLines, corner, s->pitch, area.top, area.bottom);
+        } else {
+            port::scaleArea(d.plan, d.pixels, corner, s->pitch, area);
+        }
         return;
     }
     auto* row = reinterpret_cast<uint8_t*>(d.row);
     int bpp = s->format->BytesPerPixel, w = area.right - area.left;
     for (int y = area.top; y < area.bottom; ++y) {
-        port::scaleArea(d.plan, d.pixels, row, 0, port::ScaleArea{area.left, y, area.right, y + 1});
+        if (look) {
+            port::vgaRows(lookPlan, lookLines, row, 0, y, y + 1);
+        } else {
+            port::scaleArea(d.plan, d.pixels, row, 0,
+                            port::ScaleArea{area.left, y, area.right, y + 1});
+        }
         SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, row + area.left * 4, w * 4, format,
                           corner + y * s->pitch + area.left * bpp, s->pitch);
     }
@@ -279,9 +372,17 @@ void drawIntoSurface(bool whole) {
         d.planned = true;
         whole = true;
     }
-    if (box.x != d.box.x || box.y != d.box.y)
+    // The look, where the box is not too large for it.
+    bool look = d.look && box.w <= port::VgaMaxSize && box.h <= port::VgaMaxSize;
+    if (look && (!d.lookPlanned || box.w != lookPlan.width || box.h != lookPlan.height)) {
+        port::planVgaLook(lookPlan, box.w, box.h);
+        d.lookPlanned = true;
+        whole = true;
+    }
+    if (box.x != d.box.x || box.y != d.box.y || look != d.lookDrawn)
         whole = true;
     d.box = box;
+    d.lookDrawn = look;
     bool over = port::overlayShown();
     // What is drawn over the picture is drawn again over the whole of it.
     whole = whole || over || d.overlaid || !d.shownValid;
@@ -292,24 +393,32 @@ void drawIntoSurface(bool whole) {
         clearAround(s, box);
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)
         return;
+    // The look's lines follow the picture; rows whose glow changed are drawn too.
+    if (look)
+        port::vgaUpdate(lookPlan, lookLines, d.pixels, changes.row, whole);
+    auto touched = [&](int y) {
+        return look ? port::vgaRowTouched(lookPlan, changes.row, y)
+                    : port::rowTouched(d.plan, changes.row, y);
+    };
     // Runs of output rows that show a changed picture row, each as wide as their changes.
     SDL_Rect bands[MaxBands];
     int count = 0;
     const port::ScaleAxis& rows = d.plan.rows;
     for (int y = 0; y < box.h;) {
-        if (!port::rowTouched(d.plan, changes.row, y)) {
+        if (!touched(y)) {
             ++y;
             continue;
         }
         int end = y, first = Width, last = -1;
-        while (end < box.h && port::rowTouched(d.plan, changes.row, end)) {
+        while (end < box.h && touched(end)) {
             takeColumns(changes, rows.first[end], first, last);
             takeColumns(changes, rows.second[end], first, last);
             ++end;
         }
-        port::ScaleArea area{0, y, 0, end};
-        port::columnsShowing(d.plan, first, last, area.left, area.right);
-        drawArea(s, area);
+        port::ScaleArea area{0, y, box.w, end};
+        if (!look)
+            port::columnsShowing(d.plan, first, last, area.left, area.right);
+        drawArea(s, area, look);
         SDL_Rect band{box.x + area.left, box.y + y, area.right - area.left, end - y};
         if (count < MaxBands) {
             bands[count++] = band;
@@ -370,11 +479,17 @@ bool displayOpen(SDL_Window* window) {
         }
     }
     d.pictureFresh = d.prescaledValid = d.shownValid = d.planned = d.overlaid = false;
+    d.lookPlanned = d.lookDrawn = d.shadeValid = d.glowFresh = false;
     d.surface = nullptr;
     return true;
 }
 
 void displayClose() {
+    if (d.shade)
+        SDL_DestroyTexture(d.shade);
+    if (d.glow)
+        SDL_DestroyTexture(d.glow);
+    d.shade = d.glow = nullptr;
     if (d.prescaled)
         SDL_DestroyTexture(d.prescaled);
     if (d.picture)
@@ -390,6 +505,10 @@ void displayClose() {
     d.window = nullptr;
 }
 
+void displaySetLook(bool on) {
+    d.look = on;
+}
+
 void displaySetMode(port::PictureMode mode) {
     d.mode = mode < Mode::Count ? mode : Mode::Sharp43;
 }
@@ -400,7 +519,7 @@ port::PictureMode displayMode() {
 
 void displayPicture(const pc::VideoState& video) {
     pc::renderPictureArgb(video, d.pixels);
-    d.pictureFresh = false;
+    d.pictureFresh = d.glowFresh = false;
     draw(false);
 }
 
@@ -409,7 +528,7 @@ void displayRedraw() {
 }
 
 void displayTexturesLost() {
-    d.pictureFresh = d.prescaledValid = false;
+    d.pictureFresh = d.prescaledValid = d.shadeValid = d.glowFresh = false;
     sdl::overlayRefill();
     draw(true);
 }

@@ -22,6 +22,8 @@ void displayClose();
 // The picture mode; the next draw shows it.
 void displaySetMode(port::PictureMode mode);
 port::PictureMode displayMode();
+// The VGA monitor look (port/vga_look.h) over the picture, or not; the next draw shows it.
+void displaySetLook(bool on);
 // The picture the display shows now: drawn, no more of it than what changed, and shown.
 void displayPicture(const pc::VideoState& video);
 // The whole window drawn again: exposed, resized, the mode changed, something over it came or

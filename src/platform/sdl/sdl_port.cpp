@@ -44,6 +44,12 @@ void setPictureMode(port::PictureMode mode) {
         sdl::displayRedraw();
 }
 
+void setVgaLook(bool on) {
+    sdl::displaySetLook(on);
+    if (hooks.opened)
+        sdl::displayRedraw();
+}
+
 void notice(const char* text) {
     if (!hooks.window)
         return;
@@ -78,6 +84,7 @@ void portOpen(SDL_Window* window) {
     b.setFullscreen = setFullscreen;
     b.fullscreen = fullscreen;
     b.setPictureMode = setPictureMode;
+    b.setVgaLook = setVgaLook;
     b.redraw = redrawWindow;
     b.audioPause = audioPause;
     b.notice = notice;

@@ -1,11 +1,13 @@
 // web_port.cpp — the page's side of the port (port/port.h): the services the port asks of the
-// page (fullscreen, the picture mode, the overlay over the canvas, a screenshot as a download,
-// notices in the status line) and the settings kept in the browser's localStorage, in the same
-// text as the desktops' shiftfight.ini. The page's own script (web/index.html) lays them out.
+// page (fullscreen, the picture mode and the VGA look, the overlay over the canvas, a screenshot as
+// a download, notices in the status line) and the settings kept in the browser's localStorage, in
+// the same text as the desktops' shiftfight.ini. The page's own script (web/index.html) lays them
+// out.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/port/overlay.h"
 #include "platform/port/pause.h"
@@ -13,6 +15,7 @@
 #include "platform/port/port.h"
 #include "platform/port/port_actions.h"
 #include "platform/port/settings_text.h"
+#include "platform/port/vga_look.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -29,6 +32,11 @@ EM_JS(void, web_setPictureMode, (int mode), {
     var page = Module.webPage;
     if (page && page.setMode)
         page.setMode(mode);
+});
+EM_JS(void, web_setVgaLook, (int on), {
+    var page = Module.webPage;
+    if (page && page.setLook)
+        page.setLook(on);
 });
 EM_JS(void, web_overlay, (const uint8_t* rgba, int width, int height, uint32_t serial), {
     var page = Module.webPage;
@@ -86,6 +94,10 @@ void setPictureMode(port::PictureMode mode) {
     web_setPictureMode(int(mode));
 }
 
+void setVgaLook(bool on) {
+    web_setVgaLook(on ? 1 : 0);
+}
+
 bool isFullscreen() {
     return web_isFullscreen() != 0;
 }
@@ -134,6 +146,7 @@ void portOpen() {
     b.setFullscreen = setFullscreen;
     b.fullscreen = isFullscreen;
     b.setPictureMode = setPictureMode;
+    b.setVgaLook = setVgaLook;
     b.redraw = redraw;
     b.audioPause = web_audioPause;
     b.notice = web_notice;
@@ -171,6 +184,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_portToggleFullscreen() {
 extern "C" EMSCRIPTEN_KEEPALIVE void web_portFullscreenChanged(int on) {
     if (!on)
         port::fullscreenLeft();
+}
+
+// The VGA monitor look's shade for a box of w x h (web/vga_look.js multiplies the picture by it):
+// R, G, B, A bytes, kept until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_vgaShade(int w, int h) {
+    static port::VgaPlan plan;
+    static std::vector<uint8_t> texels;
+    port::planVgaLook(plan, w, h);
+    texels.assign(size_t(plan.width) * size_t(plan.height) * 4, 0);
+    port::vgaShade(plan, texels.data(), plan.width * 4, true);
+    return texels.data();
 }
 
 // Whether the game is paused, for the page's figures and the browser test.
