@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_port.h"
+#include "platform/sdl/sdl_render_choice.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -110,8 +111,10 @@ namespace backend {
 bool open() {
     if (win.window)
         return true;
+    sdl::rendererLookAhead(); // a child may ask the GL driver while SDL starts
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "shiftfight: SDL could not start: %s\n", SDL_GetError());
+        sdl::rendererKeepAnswer();
         return false;
     }
     std::signal(SIGINT, onSignal);
@@ -125,6 +128,7 @@ bool open() {
                                   720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win.window) {
         std::fprintf(stderr, "shiftfight: no window: %s\n", SDL_GetError());
+        sdl::rendererKeepAnswer();
         SDL_Quit();
         return false;
     }
@@ -132,6 +136,7 @@ bool open() {
     if (!sdl::displayOpen(win.window)) {
         SDL_DestroyWindow(win.window);
         win.window = nullptr;
+        sdl::rendererKeepAnswer();
         SDL_Quit();
         return false;
     }
@@ -147,6 +152,7 @@ void close() {
     sdl::audioClose();
     sdl::portClose();
     sdl::displayClose();
+    sdl::rendererKeepAnswer();
     SDL_DestroyWindow(win.window);
     win.window = nullptr;
     SDL_Quit();
