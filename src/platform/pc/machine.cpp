@@ -153,9 +153,8 @@ void stampHostInput() {
 
 // Every wait of the game comes here: the backend lets the clock run to t, or less when host
 // input arrived. Before the moment the backend said it is quiet until (or lets waits pass until),
-// the clock just moves:
-// the sound effects wait 20 microseconds at every step, and asking the backend each time would
-// be most of a headless run's work.
+// the clock just moves: the sound effects wait 20 microseconds at every step, and asking the
+// backend each time would be most of a headless run's work.
 void waitBackend(uint64_t t, bool waitingForKey) {
     if (!waitingForKey && (t < machine.backendQuiet || t < machine.waitsFree)) {
         if (t > machine.now) {
