@@ -3,6 +3,7 @@
 // the files or variables it was found with forgets it), the child that answers (one that fails,
 // crashes or hangs gives no answer, in time), and whole window starts that keep and mend the
 // answer.
+#ifndef _WIN32 // the answer is kept and asked for on POSIX systems only
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,8 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -316,6 +317,13 @@ bool glDriverMapped() {
 TEST(RendererChoice, WhereGlDrawsOnTheCpuTheDriverIsNeverLoadedIntoTheGame) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs a display (DISPLAY); Xvfb will do";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer build loads the GL driver itself, to name its frames";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer build loads the GL driver itself, to name its frames";
+#endif
+#endif
     std::string folder = sdltest::freshFolder("render-x11");
     std::string cache = folder + "/shiftfight/renderer";
     sdltest::ChildEnd end = sdltest::runInChild([&] {
@@ -344,3 +352,4 @@ TEST(RendererChoice, WhereGlDrawsOnTheCpuTheDriverIsNeverLoadedIntoTheGame) {
 }
 
 } // namespace
+#endif

@@ -100,16 +100,6 @@ RendererVerdict verdictFromWord(const std::string& word) {
     return RendererVerdict::Unknown;
 }
 
-bool namesCpuGl(const char* rendererName, const char* glRenderer) {
-    if (!rendererName || !glRenderer || std::strncmp(rendererName, "opengl", 6) != 0)
-        return false;
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-        if (std::strstr(glRenderer, soft))
-            return true;
-    }
-    return false;
-}
-
 bool hasGpuNodes(const char* folder) {
     return !namesIn(folder, {"card", "renderD"}).empty();
 }

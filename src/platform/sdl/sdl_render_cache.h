@@ -5,10 +5,12 @@
 // (the dynamic linker's cache, the GL and EGL libraries beside SDL's, the DRI drivers), the
 // environment variables SDL, Mesa and the GL loader read, and the GPU device nodes there are.
 // A key that differs from the kept one (a driver updated, a variable set, a GPU added) means
-// nothing is known. None of this loads a GL library.
+// nothing is known. None of this loads a GL library. (Not built for Windows, whose window makes
+// its renderer and looks: only namesCpuGl is used there.)
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,17 @@ const char* verdictWord(RendererVerdict verdict);
 RendererVerdict verdictFromWord(const std::string& word);
 
 // Whether a renderer of this SDL name ("opengl", "opengles2"...) whose GL_RENDERER string is
-// glRenderer (nullptr: none) is drawn by the CPU: Mesa's llvmpipe, softpipe or swrast.
-bool namesCpuGl(const char* rendererName, const char* glRenderer);
+// glRenderer (nullptr: none) is drawn by the CPU: Mesa's llvmpipe, softpipe or swrast. (Here, so
+// a system that keeps no answer asks the same.)
+inline bool namesCpuGl(const char* rendererName, const char* glRenderer) {
+    if (!rendererName || !glRenderer || std::strncmp(rendererName, "opengl", 6) != 0)
+        return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (std::strstr(glRenderer, soft))
+            return true;
+    }
+    return false;
+}
 
 // Whether the folder holds a GPU's device node (DRM's card or render nodes; "/dev/dri").
 bool hasGpuNodes(const char* folder);

@@ -10,26 +10,31 @@
 // which is what it would make anyway. A kept answer that turns out wrong is mended on the spot.
 #include "platform/sdl/sdl_render_choice.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
-#include "platform/host/host_folders.h"
-#include "platform/sdl/sdl_probe_child.h"
 #include "platform/sdl/sdl_render_cache.h"
 
+#ifndef _WIN32
+// Keeping the answer and asking a child: not on Windows, where the window makes its renderer and
+// looks at it each time (no Mesa on the CPU to be feared there).
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "platform/host/host_folders.h"
+#include "platform/sdl/sdl_probe_child.h"
+
 extern char** environ;
+#define SHIFTFIGHT_KEEPS_RENDERER_ANSWER 1
+#endif
 
 namespace {
 
-// A probe takes a few tens of milliseconds; one that has not answered in this time never will.
-constexpr uint64_t ProbeTimeoutMicros = 3000000;
-
 struct Choice {
     bool lookedAhead = false; // rendererLookAhead ran for the window about to open
+#ifdef SHIFTFIGHT_KEEPS_RENDERER_ANSWER
     sdl::ProbeChild probe;
+#endif
     std::string path; // where the answer is kept; empty: nowhere
     std::string key;
     sdl::RendererVerdict kept = sdl::RendererVerdict::Unknown;
@@ -69,6 +74,10 @@ sdl::RendererVerdict verdictOf(SDL_Renderer* renderer) {
     return sdl::namesCpuGl(info.name, glRendererName(renderer)) ? sdl::RendererVerdict::CpuGl
                                                                 : sdl::RendererVerdict::Accelerated;
 }
+
+#ifdef SHIFTFIGHT_KEEPS_RENDERER_ANSWER
+// A probe takes a few tens of milliseconds; one that has not answered in this time never will.
+constexpr uint64_t ProbeTimeoutMicros = 3000000;
 
 // The path SDL's library was loaded from.
 std::string sdlLibrary() {
@@ -122,23 +131,44 @@ void lookUpKept() {
     choice.kept = sdl::keptVerdict(choice.path, choice.key);
 }
 
+// The probe's answer, when one was asked: its verdict (Unknown for none) and GL_RENDERER.
+sdl::RendererVerdict answerAsked(std::string& gl) {
+    if (choice.probe.pid < 0)
+        return sdl::RendererVerdict::Unknown;
+    return probeVerdict(sdl::finishProbe(choice.probe, ProbeTimeoutMicros), gl);
+}
+
+void forgetProbe() {
+    sdl::finishProbe(choice.probe, 0);
+}
+
+#else
+void lookUpKept() {}
+sdl::RendererVerdict answerAsked(std::string&) {
+    return sdl::RendererVerdict::Unknown;
+}
+void forgetProbe() {}
+#endif
+
 } // namespace
 
 namespace sdl {
 
 void rendererLookAhead() {
-    finishProbe(choice.probe, 0); // one left by a window that never opened
+    forgetProbe(); // one left by a window that never opened
     choice = Choice{};
     choice.lookedAhead = true;
     if (driverNamed())
         return;
     lookUpKept();
+#ifdef SHIFTFIGHT_KEEPS_RENDERER_ANSWER
     if (choice.kept != RendererVerdict::Unknown)
         return;
     // Where a GPU may answer, the renderer this start makes anyway is the quickest way to ask.
     if (hasGpuNodes("/dev/dri") || hasNvidiaNodes("/dev"))
         return;
     choice.probe = startProbe(askInChild);
+#endif
 }
 
 SDL_Renderer* chooseRenderer(SDL_Window* window) {
@@ -150,9 +180,9 @@ SDL_Renderer* chooseRenderer(SDL_Window* window) {
         lookUpKept();
     choice.lookedAhead = false;
     RendererVerdict expected = choice.kept;
-    if (expected == RendererVerdict::Unknown && choice.probe.pid >= 0) {
+    if (expected == RendererVerdict::Unknown) {
         std::string gl;
-        expected = probeVerdict(finishProbe(choice.probe, ProbeTimeoutMicros), gl);
+        expected = answerAsked(gl);
         if (expected == RendererVerdict::CpuGl || expected == RendererVerdict::None) {
             choice.found = expected;
             choice.foundGl = gl;
@@ -176,9 +206,11 @@ SDL_Renderer* chooseRenderer(SDL_Window* window) {
 }
 
 void rendererKeepAnswer() {
-    finishProbe(choice.probe, 0);
+    forgetProbe();
+#ifdef SHIFTFIGHT_KEEPS_RENDERER_ANSWER
     if (choice.found != RendererVerdict::Unknown && !choice.path.empty())
         keepVerdict(choice.path, choice.key, choice.found, choice.foundGl);
+#endif
     choice.found = RendererVerdict::Unknown;
 }
 
