@@ -167,6 +167,34 @@ TEST_F(MachineClock, InputKnownAheadEntersAtItsMomentAndIsHeard) {
               (std::vector<std::pair<uint64_t, uint8_t>>{{1500, 0x39}, {2500, 0xB9}, {3000, 0}}));
 }
 
+// A paced backend lets the waits within a millisecond ahead of the wall clock pass without being
+// asked (the effects' 20 µs steps): host input that arrived still enters only at a wait, at its
+// end; and a halt that waits for a key is still handed over (the runner ends its run there).
+TEST_F(MachineClock, WaitsTheBackendLetsPassStillTakeInputAndKeyWaitsAreHandedOver) {
+    platform::setVector(platform::KeyboardVector, recordKey);
+    pc::backendWaitsFreeUntil(100000);
+    platform::waitUntilMicros(1000);
+    pc::hostKeyByte(0x39);
+    platform::service();
+    EXPECT_TRUE(keyTimes.empty());
+    platform::waitUntilMicros(1020);
+    EXPECT_EQ(keyTimes, (std::vector<uint64_t>{1020}));
+    EXPECT_EQ(pc::machineMicros(), 1020u);
+    // The key buffer found empty, then a halt: the runner, its script used up, is asked and
+    // closes the window, though the next tick falls inside the free span.
+    while (platform::keyWaiting())
+        platform::readKey();
+    bool unwound = false;
+    try {
+        EXPECT_FALSE(platform::keyWaiting());
+        platform::waitForInterrupt();
+        platform::service();
+    } catch (const platform::ProgramExit& e) {
+        unwound = e.windowClosed;
+    }
+    EXPECT_TRUE(unwound);
+}
+
 TEST_F(MachineClock, EveryFinishedPictureGetsARefreshAndUnchangedOnesAreNotPresented) {
     platform::setVideoMode(0x13);
     // Nothing drawn for many refreshes: one present (the mode change), the rest skipped.
@@ -282,6 +310,23 @@ TEST_F(Pacer, AKeyEndsTheWaitAtTheMomentItArrived) {
     EXPECT_TRUE(pc::hostInputPending());
     // Input already waiting when the wait begins enters one microsecond on.
     EXPECT_EQ(pc::pacedWait(4000, 9000), 4001u);
+}
+
+// Below the moment pacerFreeUntil names, a wait returns at once, as the window counts on when it
+// lets the machine's clock run by itself; beyond it the pacer waits; held, nothing is free.
+TEST_F(Pacer, WaitsBeforeItsFreeMomentReturnAtOnce) {
+    uint64_t free = pc::pacerFreeUntil();
+    EXPECT_EQ(free, pc::PacerAheadMicros);
+    uint64_t now = 0;
+    for (uint64_t t = 20; t < free; t += 20)
+        now = pc::pacedWait(now, t);
+    EXPECT_EQ(host.waits, 0);
+    EXPECT_EQ(pc::pacedWait(now, free + 500), free + 500);
+    EXPECT_GE(host.waits, 1);
+    pc::pacerHold(true);
+    EXPECT_EQ(pc::pacerFreeUntil(), 0u);
+    pc::pacerHold(false); // resumed where the machine's clock stands
+    EXPECT_EQ(pc::pacerFreeUntil(), pc::machineMicros() + pc::PacerAheadMicros);
 }
 
 TEST_F(Pacer, HeldItLetsNoTimePassUntilInputComes) {

@@ -5,13 +5,16 @@
 // then goes on as usual. The window benchmark starts the game and a minimal SDL program with it,
 // to time each from process start to the first picture a player sees: the game's first present
 // is the black screen of the graphics mode it has just set. Looking at the pixels takes time the
-// program would not have spent; that time is left out of the moment noted.
+// program would not have spent; that time is left out of the moment noted. Beside the moment it
+// notes what the process holds then (VmRSS and VmHWM in kB, and its threads, from
+// /proc/self/status): "nanoseconds rss hwm threads".
 #include <SDL.h>
 #include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -26,11 +29,25 @@ int64_t monotonicNanos() {
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// The value of one "Name:  value" line of /proc/self/status, or -1.
+long statusValue(const char* text, const char* name) {
+    const char* at = std::strstr(text, name);
+    return at ? std::strtol(at + std::strlen(name), nullptr, 10) : -1;
+}
+
 void noteFirst() {
     noted = true;
+    long long nanos = static_cast<long long>(monotonicNanos() - lookingNanos);
+    char status[4096] = {};
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        size_t n = std::fread(status, 1, sizeof status - 1, f);
+        status[n] = 0;
+        std::fclose(f);
+    }
     if (const char* path = std::getenv("SHIFTFIGHT_FIRST_PRESENT_FILE")) {
         if (FILE* f = std::fopen(path, "w")) {
-            std::fprintf(f, "%lld\n", static_cast<long long>(monotonicNanos() - lookingNanos));
+            std::fprintf(f, "%lld %ld %ld %ld\n", nanos, statusValue(status, "VmRSS:"),
+                         statusValue(status, "VmHWM:"), statusValue(status, "Threads:"));
             std::fclose(f);
         }
     }

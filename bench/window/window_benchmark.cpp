@@ -10,14 +10,9 @@
 //     picture made from the screen, drawn and sent to the window).
 //     Each repetition (--benchmark_repetitions) plays the session again from a machine and a game
 //     just switched on.
-//   StartToFirstPicture: process start to the first picture shown, for the game (on a journal
-//     that closes the window once the title is up) and for a minimal SDL program, in one run; a
-//     shim loaded into each notes its first present that shows anything but a black window (the
-//     game's first present is the black screen of the graphics mode it has just set). Its files
-//     are in a temporary folder of the run's own.
+//   (The start-up benchmarks are in start_benchmark.cpp.)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,8 +35,6 @@
 #include "platform/pc/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/window.h"
-
-extern char** environ;
 
 namespace {
 
@@ -228,110 +219,6 @@ void WindowSession(benchmark::State& state) {
     }
 }
 BENCHMARK(WindowSession)->Iterations(1)->Unit(benchmark::kSecond);
-
-double monotonicSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// A temporary folder of this run's own (two runs at once must not share files), removed when the
-// benchmark ends; empty when none could be made.
-struct RunFolder {
-    std::string path;
-    RunFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/shiftfight-bench-XXXXXX";
-        if (mkdtemp(&pattern[0]))
-            path = pattern;
-    }
-    ~RunFolder() {
-        if (!path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-};
-
-const std::string& runFolder() {
-    static RunFolder folder;
-    return folder.path;
-}
-
-// Starts a program with the first-present shim loaded; returns the seconds from its start to its
-// first presented picture (or -1), and lets it run to its end.
-double firstPicture(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::string mark = runFolder() + "/first-present";
-    std::remove(mark.c_str());
-    std::vector<std::string> env = {"LD_PRELOAD=" + std::string(SHIFTFIGHT_SHIM),
-                                    "SHIFTFIGHT_FIRST_PRESENT_FILE=" + mark};
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    double start = monotonicSeconds();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    FILE* f = std::fopen(mark.c_str(), "r");
-    if (!f)
-        return -1;
-    char text[32] = {};
-    size_t n = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
-    char* end = nullptr;
-    long long ns = std::strtoll(text, &end, 10);
-    return n > 0 && end != text ? double(ns) / 1e9 - start : -1;
-}
-
-// Process start to its first presented picture, the game (on a journal that closes the window
-// at once) and a minimal SDL program that opens a window and presents once.
-void StartToFirstPicture(benchmark::State& state) {
-    const char* data = std::getenv("SHIFTFIGHT_DATA");
-    if (!std::getenv("DISPLAY") || !data) {
-        state.SkipWithError("needs DISPLAY and SHIFTFIGHT_DATA");
-        return;
-    }
-    if (runFolder().empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    // The title's first picture is up by then (about 60 ms in).
-    std::string journal = runFolder() + "/close.keys";
-    if (FILE* f = std::fopen(journal.c_str(), "w")) {
-        std::fputs("200 close window\n", f);
-        std::fclose(f);
-    }
-    if (chdir(data) != 0)
-        return;
-    bool game = state.range(0) == 1;
-    std::vector<std::string> args =
-        game ? std::vector<std::string>{SHIFTFIGHT_GAME, "--no-journal", "--replay", journal}
-             : std::vector<std::string>{SHIFTFIGHT_MINIMAL_WINDOW};
-    for (auto _ : state) {
-        double t = firstPicture(args);
-        if (t < 0) {
-            state.SkipWithError("could not time the program's first picture");
-            return;
-        }
-        state.SetIterationTime(t);
-    }
-    state.SetLabel(game ? "shiftfight" : "minimal SDL program");
-}
-BENCHMARK(StartToFirstPicture)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

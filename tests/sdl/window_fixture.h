@@ -45,6 +45,7 @@ class WindowTest : public testing::Test {
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         folder = freshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        setenv("XDG_CACHE_HOME", folder.c_str(), 1);
         setenv("XDG_PICTURES_DIR", (folder + "/pictures").c_str(), 1);
         port::useSettingsFile((folder + "/shiftfight.ini").c_str());
         pc::reset();

@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
     closeMidFight = std::string(argv[4]) == "close";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_CACHE_HOME", out.c_str(), 1); // what the window keeps between starts
     if (chdir(argv[1]) != 0)
         return 2;
     traceFile = std::fopen((out + "/trace.jsonl").c_str(), "w");

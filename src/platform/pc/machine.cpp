@@ -58,6 +58,8 @@ struct Machine {
     // nothing falls due, so a service has nothing to do (0: look at once).
     uint64_t backendQuiet;
     uint64_t serviceDue;
+    // Before waitsFree the backend need not be asked to let a wait pass (backendWaitsFreeUntil).
+    uint64_t waitsFree;
     // This service's refresh showed the screen as it is and no handler has run since: the
     // picture is shown, without comparing it again.
     bool videoJustShown;
@@ -150,11 +152,11 @@ void stampHostInput() {
 }
 
 // Every wait of the game comes here: the backend lets the clock run to t, or less when host
-// input arrived. Before the moment the backend said it is quiet until, the clock just moves:
-// the sound effects wait 20 microseconds at every step, and asking the backend each time would
-// be most of a headless run's work.
+// input arrived. Before the moment the backend said it is quiet until (or lets waits pass until),
+// the clock just moves: the sound effects wait 20 microseconds at every step, and asking the
+// backend each time would be most of a headless run's work.
 void waitBackend(uint64_t t, bool waitingForKey) {
-    if (!waitingForKey && t < machine.backendQuiet) {
+    if (!waitingForKey && (t < machine.backendQuiet || t < machine.waitsFree)) {
         if (t > machine.now) {
             machine.now = t;
             if (pc::hostInputPending())
@@ -322,6 +324,10 @@ void pushKeyByte(uint64_t micros, uint8_t byte) {
 void backendQuietUntil(uint64_t micros) {
     machine.backendQuiet = micros;
     machine.serviceDue = 0;
+}
+
+void backendWaitsFreeUntil(uint64_t micros) {
+    machine.waitsFree = micros;
 }
 
 void noteKeyBufferLook(bool keyFound) {

@@ -55,6 +55,11 @@ QuitWay quitWay();
 // for a key. A backend that never says so is called at every service and every wait; one whose
 // input changes after saying so says it again (0: call me at once).
 void backendQuietUntil(uint64_t micros);
+// Waits that end before this virtual time need no waitUntil (a paced backend whose clock may run
+// ahead of the wall clock that far): the machine just moves its clock, stamping host input that
+// arrived, but still calls poll at every service, so a backend that takes its events on the wall
+// clock's time keeps doing so. 0: ask at every wait.
+void backendWaitsFreeUntil(uint64_t micros);
 
 // Every input the machine stamps (key bytes, and a quit from outside), for the session journal.
 struct InputListener {

@@ -72,10 +72,17 @@ void pacerHold(bool held) {
     if (held == pacer.held)
         return;
     pacer.held = held;
+    backendWaitsFreeUntil(0); // a clock let run by itself stops at the next wait
     if (!held) {
         // Resume exactly where the game stopped.
         pacer.offset.store(int64_t(machineMicros()) - int64_t(pacer.host.wallMicros()));
     }
+}
+
+uint64_t pacerFreeUntil() {
+    if (pacer.held || !pacer.host.wallMicros)
+        return 0;
+    return virtualAt(pacer.host.wallMicros()) + PacerAheadMicros;
 }
 
 uint64_t pacerStalls() {

@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_port.h"
+#include "platform/sdl/sdl_render_choice.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -67,7 +68,15 @@ void pumpEvents() {
     win.lastPump = wallMicros();
 }
 
-// The pacer's wait: the first event wakes it at once.
+// Takes the events SDL has already fetched from the window system, without asking it again.
+void takeFetchedEvents() {
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        handleEvent(e);
+}
+
+// The pacer's wait: the first event wakes it at once. The wait itself fetches the window
+// system's events as it ends, so they are only taken, not fetched again.
 void waitForInput(uint64_t timeoutMicros) {
     if (!win.window) {
         // No window (closed after a fatal error): just let the time pass.
@@ -76,9 +85,17 @@ void waitForInput(uint64_t timeoutMicros) {
     }
     SDL_Event e;
     uint32_t ms = uint32_t(timeoutMicros / 1000);
-    if (ms > 0 && !signalled && SDL_WaitEventTimeout(&e, int(ms)))
+    if (ms == 0 || signalled) {
+        pumpEvents();
+        return;
+    }
+    if (SDL_WaitEventTimeout(&e, int(ms)))
         handleEvent(e);
-    pumpEvents();
+    takeFetchedEvents();
+    sdl::portPoll();
+    if (signalled)
+        pc::hostQuit(pc::QuitWay::Signal);
+    win.lastPump = wallMicros();
 }
 
 // A replay's bytes are the host input: each enters at the wait that reaches its time.
@@ -110,8 +127,10 @@ namespace backend {
 bool open() {
     if (win.window)
         return true;
+    sdl::rendererLookAhead(); // a child may ask the GL driver while SDL starts
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "shiftfight: SDL could not start: %s\n", SDL_GetError());
+        sdl::rendererKeepAnswer();
         return false;
     }
     std::signal(SIGINT, onSignal);
@@ -120,11 +139,13 @@ bool open() {
     win.counterHz = SDL_GetPerformanceFrequency();
     win.startCounter = SDL_GetPerformanceCounter();
     win.replayNext = 0;
+    pc::backendWaitsFreeUntil(0);
     pc::pacerStart({wallMicros, waitForInput}, pc::machineMicros());
     win.window = SDL_CreateWindow("shiftfight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
                                   720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win.window) {
         std::fprintf(stderr, "shiftfight: no window: %s\n", SDL_GetError());
+        sdl::rendererKeepAnswer();
         SDL_Quit();
         return false;
     }
@@ -132,6 +153,7 @@ bool open() {
     if (!sdl::displayOpen(win.window)) {
         SDL_DestroyWindow(win.window);
         win.window = nullptr;
+        sdl::rendererKeepAnswer();
         SDL_Quit();
         return false;
     }
@@ -147,8 +169,10 @@ void close() {
     sdl::audioClose();
     sdl::portClose();
     sdl::displayClose();
+    sdl::rendererKeepAnswer();
     SDL_DestroyWindow(win.window);
     win.window = nullptr;
+    pc::backendWaitsFreeUntil(0);
     SDL_Quit();
 }
 
@@ -166,14 +190,29 @@ bool grantsMemory(uint32_t) {
 }
 
 uint64_t waitUntil(uint64_t now, uint64_t t, bool) {
-    if (!window::options().replaying)
-        return pc::pacedWait(now, t);
     const auto& bytes = window::options().replay;
-    uint64_t until = t;
-    if (win.replayNext < bytes.size() && bytes[win.replayNext].micros < until)
-        until = bytes[win.replayNext].micros > now ? bytes[win.replayNext].micros : now + 1;
-    uint64_t reached = pc::pacedWait(now, until);
-    feedReplayUpTo(reached);
+    bool replaying = window::options().replaying;
+    uint64_t reached = t;
+    if (!replaying) {
+        reached = pc::pacedWait(now, t);
+    } else {
+        uint64_t until = t;
+        if (win.replayNext < bytes.size() && bytes[win.replayNext].micros < until)
+            until = bytes[win.replayNext].micros > now ? bytes[win.replayNext].micros : now + 1;
+        reached = pc::pacedWait(now, until);
+        feedReplayUpTo(reached);
+    }
+    // Until the clock runs as far ahead of the wall clock as the pacer lets it (about a
+    // millisecond), the waits the machine makes (the effects' 20 µs steps) need no pacing: the
+    // machine lets its clock run by itself there (poll still takes the events once a wall-clock
+    // millisecond), and asks again at the first wait beyond, at a replayed byte's moment, or
+    // after a millisecond of the game's own when it is catching up.
+    uint64_t quiet = win.window ? pc::pacerFreeUntil() : 0;
+    if (quiet > reached + pc::PacerAheadMicros)
+        quiet = reached + pc::PacerAheadMicros;
+    if (replaying && win.replayNext < bytes.size() && bytes[win.replayNext].micros < quiet)
+        quiet = bytes[win.replayNext].micros;
+    pc::backendWaitsFreeUntil(quiet);
     return reached;
 }
 
