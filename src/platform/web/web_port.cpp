@@ -2,6 +2,8 @@
 // page (fullscreen, the picture mode, the overlay over the canvas, a screenshot as a download,
 // notices in the status line) and the settings kept in the browser's localStorage, in the same
 // text as the desktops' shiftfight.ini. The page's own script (web/index.html) lays them out.
+// The page's touch controls (web/touch.js) come in here as the keys they stand for, and the
+// page is told when a fight begins or ends, to show the controls that fit.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -71,7 +73,23 @@ EM_JS(void, web_settingsWrite, (const char* text), {
         console.warn('shiftfight: the settings cannot be kept in this browser');
     }
 });
+EM_JS(void, web_fightChanged, (int inFight), {
+    var page = Module.webPage;
+    if (page && page.fightChanged)
+        page.fightChanged(!!inFight);
+});
 // clang-format on
+
+int fightTold = -1; // what the page was last told: in a fight (1), not (0), nothing yet (-1)
+
+// The page shows the fight's buttons while the game's own keyboard handler reads the keys.
+void tellFight() {
+    int now = port::gameReadsKeys() ? 1 : 0;
+    if (now == fightTold)
+        return;
+    fightTold = now;
+    web_fightChanged(now);
+}
 
 void redraw() {
     web::composeOverlay();
@@ -141,6 +159,8 @@ void portOpen() {
     b.wallMillis = wallMillis;
     b.escLeavesFullscreen = true; // a browser's rule: Esc leaves fullscreen, whatever the page
     port::open(b, {loadSettings, saveSettings});
+    fightTold = -1;
+    tellFight();
 }
 
 void portClose() {
@@ -152,6 +172,7 @@ void composeOverlay() {
     uint32_t serial = 0;
     const uint8_t* rgba = port::overlayPixels(serial);
     web_overlay(rgba, port::OverlayWidth, port::OverlayHeight, serial);
+    tellFight(); // a fight's start and end change the picture: checked at every present
 }
 
 } // namespace web
@@ -165,6 +186,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_portCycleMode() {
 extern "C" EMSCRIPTEN_KEEPALIVE void web_portToggleFullscreen() {
     port::key({0, "F11", true, false, 0});
     port::key({0, "F11", false, false, 0});
+}
+
+// A touch control held or let go (web/touch.js): the key it stands for, by its place
+// (KeyboardEvent.code) and the character it types, exactly as the keyboard hands them over, so a
+// touch session's journal is a keyboard session's and replays the same.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_touchKey(const char* code, const char* text, int down) {
+    if (!code)
+        return;
+    if (down)
+        web_audioStart();
+    port::key({0, code, down != 0, false, 0});
+    if (down && text && text[0])
+        port::text(text);
+    web_wake();
+}
+
+// Whether a fight runs, for the page's controls.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_inFight() {
+    return port::gameReadsKeys() ? 1 : 0;
 }
 
 // The browser left fullscreen (on its own Esc, or the page's button): the port is told.
