@@ -347,7 +347,9 @@ async function main() {
     // The port's keys and pads in a tab of their own.
     await checkPortTab(check, context, url);
 
-    // A phone: touch play through a fight, the end and "play again" (touch_checks.mjs).
+    // A phone: touch play through a fight, the end and "play again" (touch_checks.mjs), on the
+    // folder as built (the store's checks served a new build of it).
+    server.root = o.site;
     await checkTouch({ check, browser, url, original: fs.readFileSync(path.join(o.data, 'fin.slf')),
       replay: (journal) => replay(o, journal), shots: o.shots });
 

@@ -132,11 +132,16 @@ export async function launchHeadedChromium(chromiumOption) {
     for (const child of spawned.reverse()) {
       if (child.exitCode === null && child.signalCode === null) {
         const gone = new Promise((r) => child.once('exit', r));
+        const waited = (ms) => new Promise((r) => setTimeout(() => r('late'), ms));
         child.kill();
-        await Promise.race([gone, new Promise((r) => setTimeout(r, 3000))]);
+        // A chromium slow to go (a busy machine) still writes its profile: it is made to.
+        if ((await Promise.race([gone, waited(5000)])) === 'late') {
+          child.kill('SIGKILL');
+          await Promise.race([gone, waited(5000)]);
+        }
       }
     }
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   };
   // A display number of the caller's keeps clear of other Xvfb servers started at the same time.
   const wanted = (process.env.SHIFTFIGHT_XVFB_DISPLAY || '').replace(/^:/, '');

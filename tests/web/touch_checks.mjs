@@ -194,7 +194,10 @@ export async function checkTouch({ check, browser, url, replay, original, shots 
     const run = replay(end.journal);
     check('the touch session replays headless into the same fin.slf, with the name',
       run.status === 0 && run.fin.equals(pageFin) && pageFin.indexOf(Buffer.from('TIA ', 'latin1')) >= 0 &&
-      !pageFin.equals(original), `status ${run.status}`);
+      !pageFin.equals(original), `status ${run.status}; the runner's fin.slf ` +
+      `${run.fin.equals(pageFin) ? 'is' : 'is not'} the page's; the page's ` +
+      `${pageFin.indexOf(Buffer.from('TIA ', 'latin1')) >= 0 ? 'holds' : 'lacks'} TIA and ` +
+      `${pageFin.equals(original) ? 'is' : 'is not'} the original`);
 
     // A key on a keyboard hides the touch controls; a touch brings them back.
     await page.keyboard.press('Shift');
