@@ -30,11 +30,15 @@
   var holds = new Map(); // pointerId -> {code, element}
   var counts = {};       // code -> fingers holding it
 
+  // The code and the text (ASCII), each ended by a zero, in the game's buffer for them.
   function send(code, text, down) {
     var M = window.Module;
-    if (!M || !M._web_touchKey || !M.ccall) return;
+    if (!M || !M._web_touchKey || !M._web_touchBuffer || !M.HEAPU8) return;
+    var names = code + '\0' + (text || '') + '\0';
+    var at = M._web_touchBuffer();
+    for (var i = 0; i < names.length && i < 64; i++) M.HEAPU8[at + i] = names.charCodeAt(i) & 0x7f;
     touch.presses += down ? 1 : 0;
-    M.ccall('web_touchKey', null, ['string', 'string', 'number'], [code, text || '', down ? 1 : 0]);
+    M._web_touchKey(down ? 1 : 0);
   }
 
   function startSound() {

@@ -5,8 +5,12 @@
 // the headless runner shows at the same virtual time (replaying the page's own journal), wins the
 // fight with a fighter that watches the page's trace and holds the keys a player would, types a
 // name, checks that the page's whole session replays headless into the same fin.slf, reloads and
-// finds the saved row. Then the high-score store in more tabs (store_checks.mjs). It ends with
-// "N passed, N failed". (The page's figures come from bench/web/page_figures.mjs.)
+// finds the saved row. On the way it looks at the picture as the page shows it at several window
+// sizes (view_checks.mjs). Then the high-score store in more tabs (store_checks.mjs), the port's
+// keys and pads (port_checks.mjs), a phone playing by touch through a fight to the end and
+// "play again" (touch_checks.mjs) and the page offline (offline_checks.mjs). Errors on a page,
+// and in its console, fail it. It ends with "N passed, N failed". (The page's figures come
+// from bench/web/page_figures.mjs.)
 //
 // usage: node browser_test.mjs --site DIR --headless PROGRAM --data DIR [--shots DIR]
 //        [--chromium PATH]      (default: $CHROMIUM, else chromium on PATH)

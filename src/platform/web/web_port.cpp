@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/port/overlay.h"
@@ -80,7 +81,8 @@ EM_JS(void, web_fightChanged, (int inFight), {
 });
 // clang-format on
 
-int fightTold = -1; // what the page was last told: in a fight (1), not (0), nothing yet (-1)
+int fightTold = -1;  // what the page was last told: in a fight (1), not (0), nothing yet (-1)
+char touchNames[64]; // a touch control's key: its code and its text, each ended by a zero
 
 // The page shows the fight's buttons while the game's own keyboard handler reads the keys.
 void tellFight() {
@@ -190,14 +192,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_portToggleFullscreen() {
 
 // A touch control held or let go (web/touch.js): the key it stands for, by its place
 // (KeyboardEvent.code) and the character it types, exactly as the keyboard hands them over, so a
-// touch session's journal is a keyboard session's and replays the same.
-extern "C" EMSCRIPTEN_KEEPALIVE void web_touchKey(const char* code, const char* text, int down) {
-    if (!code)
+// touch session's journal is a keyboard session's and replays the same. The page writes the code
+// and the text, each ended by a zero, into the buffer web_touchBuffer gives.
+extern "C" EMSCRIPTEN_KEEPALIVE char* web_touchBuffer() {
+    return touchNames;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_touchKey(int down) {
+    touchNames[sizeof touchNames - 1] = 0;
+    const char* code = touchNames;
+    size_t codeLength = std::strlen(code);
+    const char* text = codeLength + 1 < sizeof touchNames ? code + codeLength + 1 : "";
+    if (!code[0])
         return;
     if (down)
         web_audioStart();
     port::key({0, code, down != 0, false, 0});
-    if (down && text && text[0])
+    if (down && text[0])
         port::text(text);
     web_wake();
 }
