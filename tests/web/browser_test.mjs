@@ -235,7 +235,7 @@ async function main() {
     }
     await page.setViewportSize({ width: 1000, height: 860 });
     await page.waitForTimeout(300);
-    await checkNoScroll(check, page);
+    await checkNoScroll(check, page, 'in the menu', true);
     const audio = await page.evaluate(() => ({
       running: !!(Module.webAudio && Module.webAudio.context.state === 'running'),
       callbacks: Module.webAudio ? Module.webAudio.callbacks : 0,

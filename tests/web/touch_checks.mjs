@@ -10,7 +10,7 @@ import path from 'node:path';
 
 import { waitFor } from './page_driver.mjs';
 import { makePlayer, openTab, servedFin } from './page_tabs.mjs';
-import { checkView } from './view_checks.mjs';
+import { checkNoScroll, checkView } from './view_checks.mjs';
 
 export const Phone = { width: 390, height: 844 };
 
@@ -198,6 +198,8 @@ export async function checkTouch({ check, browser, url, replay, original, shots 
       `${run.fin.equals(pageFin) ? 'is' : 'is not'} the page's; the page's ` +
       `${pageFin.indexOf(Buffer.from('TIA ', 'latin1')) >= 0 ? 'holds' : 'lacks'} TIA and ` +
       `${pageFin.equals(original) ? 'is' : 'is not'} the original`);
+
+    await checkNoScroll(check, page, 'after the end', false, ['PageDown', 'End']);
 
     // A key on a keyboard hides the touch controls; a touch brings them back.
     await page.keyboard.press('Shift');

@@ -78,12 +78,22 @@ export async function checkView(check, page, name, least) {
     `${differ} of 64000 pixels differ from the game's frame`);
 }
 
-// Keys that scroll a page (Space, PageDown, End) scroll nothing: the page has nothing below.
-export async function checkNoScroll(check, page) {
-  for (const key of ['PageDown', 'End', 'Space']) await page.keyboard.press(key);
+// Keys that scroll a page (Space, PageDown, End) scroll nothing: the page has nothing below. While
+// the game runs it takes them (the browser is kept from acting on them); after its end it lets
+// them be (`keys` then leaves Space out: it would press the focused "Play again").
+export async function checkNoScroll(check, page, what, running, keys = ['PageDown', 'End', 'Space']) {
+  await page.evaluate(() => {
+    window.keysKept = [];
+    if (!window.keysWatched) {
+      window.keysWatched = true;
+      window.addEventListener('keydown', (e) => window.keysKept.push(e.defaultPrevented));
+    }
+  });
+  for (const key of keys) await page.keyboard.press(key);
   await page.waitForTimeout(200);
   const s = await page.evaluate(() => ({ y: window.scrollY, top: document.scrollingElement.scrollTop,
-    app: document.getElementById('app').scrollTop }));
-  return check('PageDown, End and Space scroll nothing', s.y === 0 && s.top === 0 && s.app === 0,
-    JSON.stringify(s));
+    app: document.getElementById('app').scrollTop, kept: window.keysKept }));
+  return check(`${what}: ${keys.join(', ')} scroll nothing, and the game ${running ? 'takes' : 'leaves'} them`,
+    s.y === 0 && s.top === 0 && s.app === 0 && s.kept.length === keys.length &&
+    s.kept.every((k) => k === running), JSON.stringify(s));
 }
