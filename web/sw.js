@@ -10,7 +10,8 @@ var CacheName = 'shiftfight-' + Version;
 
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CacheName).then(function(cache) {
-    return cache.addAll(Files.map(function(f) { return new Request(f, {cache: 'reload'}); }));
+    // Checked with the server: what the browser holds already comes without a second download.
+    return cache.addAll(Files.map(function(f) { return new Request(f, {cache: 'no-cache'}); }));
   }).then(function() { return self.skipWaiting(); }));
 });
 
