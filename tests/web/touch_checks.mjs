@@ -154,19 +154,28 @@ export async function checkTouch({ check, browser, url, replay, original, shots 
     await waitFor('the fight\'s buttons', async () => (await bodyState(page)).fight, 5000);
     const inFight = await bodyState(page);
 
-    // Guard held by the right thumb while the left thumb strikes; then both let go.
+    // Guard held by the right thumb while the left thumb strikes; then the page loses the focus
+    // with both down: both are let go and the game pauses with the overrun byte (a touch goes on
+    // and reaches nobody).
     const from = (await journalOf(page)).length;
     await hands.down('Space');
     await page.waitForTimeout(150);
     await hands.down('ShiftLeft');
     await page.waitForTimeout(150);
     const bothHeld = await page.evaluate(() => document.querySelectorAll('.fight-set .held').length);
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await page.waitForTimeout(100);
+    const heldAfterBlur = await page.evaluate(() => document.querySelectorAll('.held').length);
     await hands.liftAll();
-    await page.waitForTimeout(200);
+    await page.waitForTimeout(100);
+    await hands.press('Space');
+    await page.waitForTimeout(300);
     const held = bytesOf((await journalOf(page)).slice(from)).join(' ');
-    check('in a fight the three buttons show, and guard stays held while the other thumb strikes',
-      inFight.fight && !inFight.menu && bothHeld >= 3 && /^39 2A (AA B9|B9 AA)$/.test(held),
-      `${JSON.stringify(inFight)}; ${bothHeld} buttons lit; bytes ${held}`);
+    check('in a fight the three buttons show, guard stays held while the other thumb strikes, ' +
+      'and losing the focus lets both go',
+      inFight.fight && !inFight.menu && bothHeld >= 3 && heldAfterBlur === 0 &&
+      held.startsWith('39 2A ') && held.split(' ').slice(2).sort().join(' ') === 'AA B9 FF',
+      `${JSON.stringify(inFight)}; ${bothHeld} buttons lit, ${heldAfterBlur} after the focus went; bytes ${held}`);
     tab.player.hold = false;
     await waitFor('40 fight frames on the phone', async () => tab.player.frames >= 40, 20000);
     await shot('phone-fight.png');
