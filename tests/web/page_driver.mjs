@@ -39,7 +39,7 @@ function findOnPath(names) {
 
 const mimeTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.css': 'text/css',
   '.webmanifest': 'application/manifest+json',
 };
 
