@@ -5,8 +5,12 @@
 // the headless runner shows at the same virtual time (replaying the page's own journal), wins the
 // fight with a fighter that watches the page's trace and holds the keys a player would, types a
 // name, checks that the page's whole session replays headless into the same fin.slf, reloads and
-// finds the saved row. Then the high-score store in more tabs (store_checks.mjs). It ends with
-// "N passed, N failed". (The page's figures come from bench/web/page_figures.mjs.)
+// finds the saved row. On the way it looks at the picture as the page shows it at several window
+// sizes (view_checks.mjs). Then the high-score store in more tabs (store_checks.mjs), the port's
+// keys and pads (port_checks.mjs), a phone playing by touch through a fight to the end and
+// "play again" (touch_checks.mjs) and the page offline (offline_checks.mjs). Errors on a page,
+// and in its console, fail it. It ends with "N passed, N failed". (The page's figures come
+// from bench/web/page_figures.mjs.)
 //
 // usage: node browser_test.mjs --site DIR --headless PROGRAM --data DIR [--shots DIR]
 //        [--chromium PATH]      (default: $CHROMIUM, else chromium on PATH)
@@ -18,9 +22,12 @@ import path from 'node:path';
 import { SkipStatus, launchChromium, options, serve, waitFor } from './page_driver.mjs';
 import { TableBytes, makePlayer, openTab, readStore, reloadTab, servedFin } from './page_tabs.mjs';
 import { checkOptions } from './options_checks.mjs';
+import { checkOffline } from './offline_checks.mjs';
 import { checkHiddenPage, checkPause, checkPortTab } from './port_checks.mjs';
 import { readPng } from './png_read.mjs';
 import { checkStore } from './store_checks.mjs';
+import { checkTouch } from './touch_checks.mjs';
+import { checkNoScroll, checkView } from './view_checks.mjs';
 
 // ---- checks ---------------------------------------------------------------------------------
 
@@ -219,6 +226,17 @@ async function main() {
     check('the menu comes', await waitFor('the menu', async () => player.inMenu, 20000));
     await page.waitForTimeout(1500);
     await shot('menu.png');
+    // The menu's picture holds still: the page's picture, as shown, at the sizes of a laptop, a
+    // desktop and a 4K screen, the window resized while the game runs, and back.
+    await checkView(check, page, 'the page at 1000 x 860', 0.99);
+    for (const [w, h] of [[1366, 657], [1920, 1080], [3840, 2160]]) {
+      await page.setViewportSize({ width: w, height: h });
+      await page.waitForTimeout(300);
+      await checkView(check, page, `the page at ${w} x ${h}`, 0.99);
+    }
+    await page.setViewportSize({ width: 1000, height: 860 });
+    await page.waitForTimeout(300);
+    await checkNoScroll(check, page, 'in the menu', true);
     const audio = await page.evaluate(() => ({
       running: !!(Module.webAudio && Module.webAudio.context.state === 'running'),
       callbacks: Module.webAudio ? Module.webAudio.callbacks : 0,
@@ -276,6 +294,18 @@ async function main() {
     await waitFor('40 fight frames', async () => player.frames >= 40, 20000);
     await comparePicture('the fight matches the runner\'s picture', page, o);
     await shot('fight.png');
+    // A fight on a 768-pixel laptop with the browser's bars: the whole picture in the window.
+    await page.setViewportSize({ width: 1366, height: 657 });
+    await page.waitForTimeout(300);
+    if (o.shots) await page.screenshot({ path: path.join(o.shots, 'fight-1366x657.png') });
+    const laptop = await page.evaluate(() => {
+      const r = document.getElementById('display').getBoundingClientRect();
+      return { bottom: r.bottom, right: r.right, h: innerHeight, w: innerWidth, width: r.width };
+    });
+    check('a fight at 1366 x 657 shows the whole picture in the window',
+      laptop.bottom <= laptop.h && laptop.right <= laptop.w && laptop.width >= 870,
+      JSON.stringify(laptop));
+    await page.setViewportSize({ width: 1000, height: 860 });
 
     check('the fight is won', await waitFor('the win', async () => player.wins > 0, 120000));
     check('the name is typed and the table saved',
@@ -288,7 +318,7 @@ async function main() {
     // The page's whole session, replayed headless, leaves the same fin.slf.
     const session = await page.evaluate(() => ({
       journal: Module.UTF8ToString(Module._web_journal()),
-      fin: bytesToBase64(FS.readFile('/game/fin.slf')),
+      fin: bytesToBase64(Module.FS.readFile('/game/fin.slf')),
     }));
     const pageFin = Buffer.from(session.fin, 'base64');
     const run = replay(o, session.journal);
@@ -323,6 +353,15 @@ async function main() {
     await checkPortTab(check, context, url);
     // The options screen in a context of its own (options_checks.mjs).
     await checkOptions(check, browser, url, o.shots);
+
+    // A phone: touch play through a fight, the end and "play again" (touch_checks.mjs), on the
+    // folder as built (the store's checks served a new build of it).
+    server.root = o.site;
+    await checkTouch({ check, browser, url, original: fs.readFileSync(path.join(o.data, 'fin.slf')),
+      replay: (journal) => replay(o, journal), shots: o.shots });
+
+    // Installed and offline (offline_checks.mjs).
+    await checkOffline({ check, browser, site: o.site });
 
     check('no errors on the page', errors.length === 0, errors.join('; '));
   } finally {

@@ -39,12 +39,13 @@ function findOnPath(names) {
 
 const mimeTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.css': 'text/css',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the folder on a free loopback port; nothing outside it is sent. server.root may be
-// changed to serve another folder on the same origin (a new build).
-export function serve(root) {
+// Serves the folder on a free loopback port (or the one given); nothing outside it is sent.
+// server.root may be changed to serve another folder on the same origin (a new build).
+export function serve(root, port = 0) {
   const server = http.createServer((request, response) => {
     const root = server.root;
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -61,7 +62,7 @@ export function serve(root) {
     fs.createReadStream(file).pipe(response);
   });
   server.root = root;
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 
 // chromium from --chromium, $CHROMIUM or PATH, headless; null (after saying why) when
@@ -108,7 +109,7 @@ function readUntil(stream, pattern, timeoutMs) {
 }
 
 // chromium in a window, as a player runs it: an Xvfb of its own (on a display number Xvfb finds
-// free), a fresh profile, and playwright attached over the DevTools protocol. noDefaults keeps
+// free, or the one SHIFTFIGHT_XVFB_DISPLAY names, such as :66), a fresh profile, and playwright attached over the DevTools protocol. noDefaults keeps
 // playwright from emulating focus in the browser's own context: with it every tab counts as
 // shown, even one behind another. Returns { browser, context, close } or, after saying why, null.
 export async function launchHeadedChromium(chromiumOption) {
@@ -131,16 +132,27 @@ export async function launchHeadedChromium(chromiumOption) {
     for (const child of spawned.reverse()) {
       if (child.exitCode === null && child.signalCode === null) {
         const gone = new Promise((r) => child.once('exit', r));
+        const waited = (ms) => new Promise((r) => setTimeout(() => r('late'), ms));
         child.kill();
-        await Promise.race([gone, new Promise((r) => setTimeout(r, 3000))]);
+        // A chromium slow to go (a busy machine) still writes its profile: it is made to.
+        if ((await Promise.race([gone, waited(5000)])) === 'late') {
+          child.kill('SIGKILL');
+          await Promise.race([gone, waited(5000)]);
+        }
       }
     }
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   };
-  const xvfb = spawn(xvfbPath, ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  // A display number of the caller's keeps clear of other Xvfb servers started at the same time.
+  const wanted = (process.env.SHIFTFIGHT_XVFB_DISPLAY || '').replace(/^:/, '');
+  const xvfb = spawn(xvfbPath, [...(wanted ? [`:${wanted}`] : ['-displayfd', '3']), '-screen', '0',
+    '1280x1024x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
   spawned.push(xvfb);
-  const display = await readUntil(xvfb.stdio[3], /(\d+)\n/, 10000);
+  const display = wanted ? [wanted, wanted] : await readUntil(xvfb.stdio[3], /(\d+)\n/, 10000);
+  // A display asked for by number is ready when its socket is there.
+  for (let i = 0; wanted && i < 100 && !fs.existsSync(`/tmp/.X11-unix/X${wanted}`); i++) {
+    await new Promise((r) => setTimeout(r, 100));
+  }
   if (!display) {
     console.log('Xvfb did not start');
     await close();

@@ -10,13 +10,22 @@ import { waitFor } from './page_driver.mjs';
 
 // ---- the player: keys through playwright, in order --------------------------------------------
 
-export function makePlayer(page) {
+// How the player presses keys: playwright's keyboard, or the touch controls (touch_checks.mjs)
+// with the same names (KeyboardEvent.code).
+export const keyboardHands = (page) => ({
+  down: (code) => page.keyboard.down(code),
+  up: (code) => page.keyboard.up(code),
+  press: (code) => page.keyboard.press(code),
+  type: (text) => page.keyboard.type(text, { delay: 40 }),
+});
+
+export function makePlayer(page, hands = keyboardHands(page)) {
   let chain = Promise.resolve();
   const act = (fn) => (chain = chain.then(fn).catch((e) => console.log('key error: ' + e.message)));
   const s = {
     lines: [], frames: 0, wins: 0, saved: null, exited: false, scrollSkipped: false,
     menuDone: false, inFinale: false, nameTyped: false, left: false, space: false,
-    fighting: false, name: 'bob', settled: () => chain,
+    fighting: false, name: 'bob', settled: () => chain, hold: false,
   };
   const number = (line, field) => {
     const m = line.match(new RegExp(`"${field}": (-?\\d+)`));
@@ -27,6 +36,7 @@ export function makePlayer(page) {
     if (line.startsWith('{"frame"')) {
       s.frames++;
       s.fighting = true;
+      if (s.hold) return; // the test has the keys for now
       const over = number(line, 'playerEnergy') === 0 || number(line, 'opponentEnergy') === 0;
       // Strike from idle or guard and keep the key down until the strike lands; block the
       // opponent's attacks (the fight bot of the headless tests, with a player's reaction time).
@@ -34,11 +44,11 @@ export function makePlayer(page) {
       const wantSpace = !over && [4, 5].includes(sequence);
       if (wantLeft !== s.left) {
         s.left = wantLeft;
-        act(() => (wantLeft ? page.keyboard.down('ShiftLeft') : page.keyboard.up('ShiftLeft')));
+        act(() => (wantLeft ? hands.down('ShiftLeft') : hands.up('ShiftLeft')));
       }
       if (wantSpace !== s.space) {
         s.space = wantSpace;
-        act(() => (wantSpace ? page.keyboard.down('Space') : page.keyboard.up('Space')));
+        act(() => (wantSpace ? hands.down('Space') : hands.up('Space')));
       }
       return;
     }
@@ -51,9 +61,9 @@ export function makePlayer(page) {
         s.nameTyped = true;
         act(async () => {
           await new Promise((r) => setTimeout(r, 300));
-          await page.keyboard.type(s.name, { delay: 40 });
+          await hands.type(s.name);
           if (s.beforeEnter) await s.beforeEnter();
-          await page.keyboard.press('Enter');
+          await hands.press('Enter');
         });
       }
     } else if (event === 'sequence') {
@@ -61,7 +71,7 @@ export function makePlayer(page) {
       if (!s.menuDone && n === 5) s.inMenu = true;
       else if (s.inFinale && n >= 1 && n <= 3) {
         s.inFinale = false;
-        act(() => page.keyboard.press('KeyN'));
+        act(() => hands.press('KeyN'));
       }
     } else if (event === 'scene' && line.includes('fin.slf')) {
       s.wins++;
@@ -88,6 +98,9 @@ export async function openTab(context, url, name, before, go = true) {
   const tab = { page, errors: [], player: makePlayer(page) };
   tab.player.name = name;
   page.on('pageerror', (e) => tab.errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') tab.errors.push(`console: ${m.text()}`);
+  });
   await page.exposeBinding('shiftfightLine', (source, line, sequence) => tab.player.onLine(line, sequence));
   await page.addInitScript(() => {
     window.bytesToBase64 = (bytes) => {
@@ -122,7 +135,7 @@ export async function reloadTab(tab) {
 export const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
 export const statusHistory = (page) => page.evaluate(() => window.statusHistory.join(' | '));
 export const servedFin = async (page) =>
-  Buffer.from(await page.evaluate(() => bytesToBase64(FS.readFile('/game/fin.slf'))), 'base64');
+  Buffer.from(await page.evaluate(() => bytesToBase64(Module.FS.readFile('/game/fin.slf'))), 'base64');
 // Bytes for the page: a field 'b64:...' becomes a Uint8Array there.
 export const b64 = (bytes) => 'b64:' + Buffer.from(bytes).toString('base64');
 

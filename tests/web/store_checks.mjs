@@ -92,6 +92,7 @@ export async function checkStore({ check, browser, server, url, site, tabA, tabB
   await waitFor('the title', async () => tabC.player.scrollSkipped, 20000);
   // The game's kind of save, one write into the file it loaded: a better time in the last row.
   const overQuota = await tabC.page.evaluate((at) => new Promise((resolve) => {
+    const FS = Module.FS; // each game's files are its module's
     const table = FS.readFile('/game/fin.slf').slice(at, at + 51);
     table[2 * 17 + 13] = 100;
     table[2 * 17 + 14] = 0;
@@ -105,6 +106,7 @@ export async function checkStore({ check, browser, server, url, site, tabA, tabB
     overQuota.failures === 1 && /not stored in this browser \(QuotaExceededError\)/.test(overQuota.status),
     overQuota.status);
   tabC.player.beforeEnter = () => tabC.page.evaluate(() => {
+    const FS = Module.FS;
     const bytes = FS.readFile('/game/fin.slf');
     FS.unlink('/game/fin.slf');
     FS.writeFile('/game/fin.slf', bytes.slice(0, 100));

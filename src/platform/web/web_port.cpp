@@ -2,10 +2,12 @@
 // page (fullscreen, the picture mode and the VGA look, the overlay over the canvas, a screenshot as
 // a download, notices in the status line) and the settings kept in the browser's localStorage, in
 // the same text as the desktops' shiftfight.ini. The page's own script (web/index.html) lays them
-// out.
+// out. The page's touch controls (web/touch.js) come in here as the keys they stand for, and the
+// page is told when a fight begins or ends, to show the controls that fit.
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,7 +82,24 @@ EM_JS(void, web_settingsWrite, (const char* text), {
         console.warn('shiftfight: the settings cannot be kept in this browser');
     }
 });
+EM_JS(void, web_fightChanged, (int inFight), {
+    var page = Module.webPage;
+    if (page && page.fightChanged)
+        page.fightChanged(!!inFight);
+});
 // clang-format on
+
+int fightTold = -1;  // what the page was last told: in a fight (1), not (0), nothing yet (-1)
+char touchNames[64]; // a touch control's key: its code and its text, each ended by a zero
+
+// The page shows the fight's buttons while the game's own keyboard handler reads the keys.
+void tellFight() {
+    int now = port::gameReadsKeys() ? 1 : 0;
+    if (now == fightTold)
+        return;
+    fightTold = now;
+    web_fightChanged(now);
+}
 
 void redraw() {
     web::composeOverlay();
@@ -156,6 +175,8 @@ void portOpen() {
     b.escLeavesFullscreen = true; // a browser's rule: Esc leaves fullscreen, whatever the page
     port::open(b, {loadSettings, saveSettings});
     pointerOpen();
+    fightTold = -1;
+    tellFight();
 }
 
 void portClose() {
@@ -167,6 +188,7 @@ void composeOverlay() {
     uint32_t serial = 0;
     const uint8_t* rgba = port::overlayPixels(serial);
     web_overlay(rgba, port::OverlayWidth, port::OverlayHeight, serial);
+    tellFight(); // a fight's start and end change the picture: checked at every present
 }
 
 } // namespace web
@@ -178,6 +200,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_portCycleMode() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void web_portToggleFullscreen() {
     port::doPortAction(port::Action::Fullscreen);
+}
+
+// A touch control held or let go (web/touch.js): the key it stands for, by its place
+// (KeyboardEvent.code) and the character it types, exactly as the keyboard hands them over, so a
+// touch session's journal is a keyboard session's and replays the same. The page writes the code
+// and the text, each ended by a zero, into the buffer web_touchBuffer gives.
+extern "C" EMSCRIPTEN_KEEPALIVE char* web_touchBuffer() {
+    return touchNames;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_touchKey(int down) {
+    touchNames[sizeof touchNames - 1] = 0;
+    const char* code = touchNames;
+    size_t codeLength = std::strlen(code);
+    const char* text = codeLength + 1 < sizeof touchNames ? code + codeLength + 1 : "";
+    if (!code[0])
+        return;
+    if (down)
+        web_audioStart();
+    port::key({0, code, down != 0, false, 0});
+    if (down && text[0])
+        port::text(text);
+    web_wake();
+}
+
+// Whether a fight runs, for the page's controls.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_inFight() {
+    return port::gameReadsKeys() ? 1 : 0;
 }
 
 // The browser left fullscreen (on its own Esc, or the page's button): the port is told.
