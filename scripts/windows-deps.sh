@@ -51,6 +51,7 @@ if [ -e "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$want" ]; then
     exit 0
 fi
 echo "windows-deps: building $want"
+export SHIFTFIGHT_WINDOWS_DEPS_BUILD=1 # the toolchain file may be used before the stamp is made
 rm -rf "$prefix" && mkdir -p "$prefix"
 
 # Fetches and unpacks one source package at its version into src/, once.
@@ -106,11 +107,13 @@ cmake -S /usr/src/googletest -B "$deps/build/googletest" -G Ninja \
 cmake --build "$deps/build/googletest" -j "$jobs" >/dev/null
 cmake --install "$deps/build/googletest" >/dev/null
 
-# SDL2, for the window: its configure build, SDL2.dll and its import library.
+# SDL2, for the window: its configure build, SDL2.dll and its import library. The DLL ships in
+# the zip beside the programs, so it is stripped of its debugging sections (14 MB to under 2).
 d=$(fetch libsdl2 "$sdl")
-mkdir -p "$deps/build/sdl2"
+rm -rf "$deps/build/sdl2" && mkdir -p "$deps/build/sdl2"
 (cd "$deps/build/sdl2" && "$d/configure" -q --host=$host --prefix="$prefix" \
     --disable-static >/dev/null && make -s -j"$jobs" >/dev/null && make -s install >/dev/null)
+$host-strip --strip-unneeded "$prefix/bin/SDL2.dll"
 
 echo "$want" > "$prefix/.stamp"
 echo "windows-deps: built into $prefix"

@@ -353,4 +353,17 @@ int fchmod(int, int) {
     return 0; // Windows files have no mode bits beyond read-only, which a new file is not
 }
 
+int fcntl(int fd, int command, ...) {
+    if (handleOf(fd) == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return -1;
+    }
+    if (command == F_GETFL)
+        return 0;
+    if (command == F_SETFL)
+        return 0; // every flag it could clear is 0 here
+    errno = EINVAL;
+    return -1;
+}
+
 } // extern "C"
