@@ -195,6 +195,25 @@ std::string installedFolder() {
     return dataFolderPath;
 }
 
+// Whether the standard handle leads somewhere (a console, a file, a pipe).
+bool leadsSomewhere(DWORD which) {
+    HANDLE h = GetStdHandle(which);
+    return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
+}
+
+// shiftfight.exe is a windowed program, so Windows gives it no console: started from a command
+// prompt, its answers (--help, --version) and messages go to that prompt's console; started from
+// Explorer, or with its output sent to a file or a pipe, nothing changes.
+void useParentConsole() {
+    bool out = leadsSomewhere(STD_OUTPUT_HANDLE), err = leadsSomewhere(STD_ERROR_HANDLE);
+    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!out && std::freopen("CONOUT$", "w", stdout))
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (!err && std::freopen("CONOUT$", "w", stderr))
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
 void reportMissing(const std::string& folder) {
     for (const char* name : SceneFiles) {
         if (isFile(folder + "/" + name))
@@ -218,6 +237,7 @@ const char* dataFolder() {
 }
 
 int launch(int argc, char** argv) {
+    useParentConsole();
     dataFolderPath = xdgFolder("XDG_DATA_HOME", ".local/share");
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
