@@ -40,6 +40,12 @@ foreach(library zlib libpng SDL2)
   endif()
 endforeach()
 
+# The zip unpacked and started as a player would, under Wine in a prefix of its own.
+if(SHIFTFIGHT_TESTS AND TARGET wine_prefix AND TARGET shiftfight)
+  add_test(NAME windows_zip COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/windows_zip_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(windows_zip PROPERTIES TIMEOUT 300)
+endif()
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME shiftfight)
 set(CPACK_PACKAGE_VENDOR "The shiftfight developers")
