@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "../host/wide_win32.h"
+
 namespace {
 
 HANDLE handleOf(int fd) {
@@ -189,7 +191,8 @@ int rename(const char* from, const char* to) {
         !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         static unsigned counter = 0;
         wchar_t suffix[64];
-        std::swprintf(suffix, 64, L".%lu-%u.replaced", GetCurrentProcessId(), ++counter);
+        std::swprintf(suffix, 64, L".%lu-%u%ls", GetCurrentProcessId(), ++counter,
+                      host::ReplacedSuffix);
         std::wstring aside = std::wstring(target.data()) + suffix;
         if (MoveFileExW(target.data(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
             if (MoveFileExW(source.data(), target.data(), MOVEFILE_WRITE_THROUGH)) {
