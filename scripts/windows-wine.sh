@@ -31,8 +31,14 @@ prefix)
     fi
     ;;
 start)
-    "$server" -w # a server ending on its own (after a build's test discovery) ends first
-    "$server" -p > /dev/null 2>&1 < /dev/null
+    # A server ending on its own (after a build's test discovery) ends first; should another
+    # program start one meanwhile, -p finds it running (status 2) and the wait begins again.
+    tries=0
+    until { "$server" -w && "$server" -p > /dev/null 2>&1 < /dev/null; }; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 20 ] || { echo "windows-wine: no server of the run's own" >&2; exit 1; }
+        sleep 1
+    done
     # Its services and desktop, which the first program to need them would start otherwise
     # (holding that program's output open as the server would).
     "$wine" wineboot > /dev/null 2>&1 < /dev/null
