@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host/host_file.h"
+#include "platform/host/read_result.h"
 
 namespace host {
 
