@@ -10,7 +10,8 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 get_filename_component(SHIFTFIGHT_WINDOWS_PREFIX
   ${CMAKE_CURRENT_LIST_DIR}/../build/windows-deps/prefix ABSOLUTE)
-if(NOT EXISTS ${SHIFTFIGHT_WINDOWS_PREFIX}/.stamp)
+# scripts/windows-deps.sh builds the libraries with this file too, before the prefix is whole.
+if(NOT EXISTS ${SHIFTFIGHT_WINDOWS_PREFIX}/.stamp AND NOT DEFINED ENV{SHIFTFIGHT_WINDOWS_DEPS_BUILD})
   message(FATAL_ERROR "No Windows libraries in ${SHIFTFIGHT_WINDOWS_PREFIX}: "
     "run scripts/windows-deps.sh first")
 endif()

@@ -51,6 +51,7 @@ if [ -e "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$want" ]; then
     exit 0
 fi
 echo "windows-deps: building $want"
+export SHIFTFIGHT_WINDOWS_DEPS_BUILD=1 # the toolchain file may be used before the stamp is made
 rm -rf "$prefix" && mkdir -p "$prefix"
 
 # Fetches and unpacks one source package at its version into src/, once.
@@ -76,6 +77,7 @@ for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inf
 done
 $host-ar rcs "$prefix/lib/libz.a" "$deps/build/zlib"/*.o
 cp "$d/zlib.h" "$d/zconf.h" "$prefix/include/"
+mkdir -p "$prefix/share/licenses/zlib" && cp "$d/LICENSE" "$prefix/share/licenses/zlib/"
 zver=$(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' "$d/zlib.h")
 cat > "$prefix/lib/pkgconfig/zlib.pc" <<PC
 prefix=$prefix
@@ -95,6 +97,7 @@ cmake -S "$d" -B "$deps/build/libpng" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchai
     -DZLIB_LIBRARY="$prefix/lib/libz.a" >/dev/null
 cmake --build "$deps/build/libpng" -j "$jobs" >/dev/null
 cmake --install "$deps/build/libpng" >/dev/null
+mkdir -p "$prefix/share/licenses/libpng" && cp "$d/LICENSE" "$prefix/share/licenses/libpng/"
 for pc in "$prefix"/lib/pkgconfig/libpng*.pc; do
     sed -i 's/^Libs: \(.*\)$/Libs: \1 -lz/' "$pc"
 done
@@ -106,11 +109,14 @@ cmake -S /usr/src/googletest -B "$deps/build/googletest" -G Ninja \
 cmake --build "$deps/build/googletest" -j "$jobs" >/dev/null
 cmake --install "$deps/build/googletest" >/dev/null
 
-# SDL2, for the window: its configure build, SDL2.dll and its import library.
+# SDL2, for the window: its configure build, SDL2.dll and its import library. The DLL ships in
+# the zip beside the programs, so it is stripped of its debugging sections (14 MB to under 2).
 d=$(fetch libsdl2 "$sdl")
-mkdir -p "$deps/build/sdl2"
+rm -rf "$deps/build/sdl2" && mkdir -p "$deps/build/sdl2"
 (cd "$deps/build/sdl2" && "$d/configure" -q --host=$host --prefix="$prefix" \
     --disable-static >/dev/null && make -s -j"$jobs" >/dev/null && make -s install >/dev/null)
+$host-strip --strip-unneeded "$prefix/bin/SDL2.dll"
+mkdir -p "$prefix/share/licenses/SDL2" && cp "$d/LICENSE.txt" "$prefix/share/licenses/SDL2/LICENSE"
 
 echo "$want" > "$prefix/.stamp"
 echo "windows-deps: built into $prefix"

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/host/host_file.h"
 #include "platform/host/host_folders.h"
@@ -145,5 +147,46 @@ TEST(HostWin32, TheRunnersOutputsTakeUtfEightNames) {
     for (const wchar_t* name : {L"/sound.wav", L"/title.png"}) {
         std::wstring wide = host::widePath(dir.path.c_str()) + L"/\u00E9t\u00E9 \u2605" + name;
         EXPECT_NE(GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
+// An install that renames a new fin.slf over one a game holds open moves the old one aside
+// first: a save in that moment waits for the new file instead of finding none. Without the file
+// aside, a missing fin.slf is missing at once; with one left behind and no new file, after a
+// bounded wait.
+TEST(HostWin32, ASaveWhileAnInstallReplacesTheFileFindsTheNewOne) {
+    struct Case {
+        const char* what;
+        bool aside;   // the old file moved aside, as in the middle of the rename
+        bool arrives; // the new file takes the name 30 ms later
+        platform::LockResult result;
+    };
+    const Case cases[] = {
+        {"in the middle of an install", true, true, platform::LockResult::Ok},
+        {"no install going on", false, false, platform::LockResult::Missing},
+        {"an install that never finished", true, false, platform::LockResult::Missing},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string fin = dir.file("fin.slf"), fresh = dir.file("fin.slf.new");
+        std::string aside = fin + ".4242-1.replaced";
+        writeFile(fresh, std::vector<uint8_t>(51, 7));
+        if (c.aside)
+            writeFile(aside, std::vector<uint8_t>(40, 1));
+        std::thread install([&] {
+            if (!c.arrives)
+                return;
+            Sleep(30);
+            MoveFileExW(host::widePath(fresh.c_str()).c_str(), host::widePath(fin.c_str()).c_str(),
+                        0);
+            DeleteFileW(host::widePath(aside.c_str()).c_str());
+        });
+        platform::LockedFile locked = platform::openLockedFile(fin.c_str());
+        install.join();
+        EXPECT_EQ(locked.result, c.result) << c.what;
+        if (locked.result == platform::LockResult::Ok) {
+            EXPECT_EQ(locked.identity.length, 51u) << c.what;
+        }
+        platform::closeFile(locked.handle);
     }
 }

@@ -16,9 +16,9 @@
 #include "platform/host/launch.h"
 #include "platform/pc/picture.h"
 #include "platform/port/screenshot_files.h"
-#include "sdl/child_run.h"
 #include "sdl/window_fixture.h"
 #include "support/full_disk.h"
+#include "support/platform_skip.h"
 #include "tools/slftool/png_read.h"
 
 namespace {
@@ -83,6 +83,7 @@ using fulldisk::FileSizeLimit;
 using fulldisk::joined;
 
 TEST_F(WindowTest, F12OnAFullDiskSaysNoScreenshotAndLeavesNothing) {
+    SKIP_ON_WINDOWS(NO_FILE_SIZE_LIMIT);
     platform::setVideoMode(0x13);
     uint8_t* screen = platform::screen();
     for (int i = 0; i < platform::ScreenBytes; ++i)

@@ -17,7 +17,6 @@
 
 #include "platform/port/port.h"
 #include "platform/port/settings_file.h"
-#include "sdl/child_run.h"
 #include "sdl/window_fixture.h"
 #include "support/settings_files.h"
 

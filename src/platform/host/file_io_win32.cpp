@@ -19,6 +19,7 @@ namespace {
 constexpr int LockTries = 400;       // another game's save holds the lock for a moment only
 constexpr DWORD LockPauseMillis = 5; // between tries (two seconds in all)
 constexpr int ReopenTries = 5;       // a few installs renaming a new file in, one after another
+constexpr int ReplacedTries = 200;   // an install's two renames take far less than a second
 const DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 HANDLE handleOf(int fd) {
@@ -37,6 +38,23 @@ platform::LockResult lockFile(HANDLE h) {
         Sleep(LockPauseMillis);
     }
     return platform::LockResult::Busy;
+}
+
+// The existing file at path, opened to read and write. While an install moves a new file in
+// over one a game holds open, the name is empty for a moment (wide_win32.h): a save then waits
+// for the new file rather than finding none.
+HANDLE openExisting(const std::wstring& path) {
+    for (int tries = 0;; ++tries) {
+        HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, ShareAll, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD error = GetLastError();
+        if (h != INVALID_HANDLE_VALUE || error != ERROR_FILE_NOT_FOUND || tries == ReplacedTries ||
+            !host::beingReplaced(path)) {
+            SetLastError(error);
+            return h;
+        }
+        Sleep(LockPauseMillis);
+    }
 }
 
 platform::LockedFile refused(platform::LockResult result) {
@@ -68,8 +86,7 @@ LockedFile openLockedFile(const char* path) {
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return refused(LockResult::NotAFile);
         // An existing file only: never created, truncated or waited on.
-        HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, ShareAll, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = openExisting(wide);
         if (h == INVALID_HANDLE_VALUE) {
             DWORD error = GetLastError();
             // A pipe whose every instance is taken is still a pipe.

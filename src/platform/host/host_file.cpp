@@ -1,5 +1,6 @@
 // host_file.cpp — non-blocking regular-file opens, bounded reads and whole replacements, on POSIX.
 #include "platform/host/host_file.h"
+#include "platform/host/host_file_shared.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,17 +14,7 @@
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+const char* const Separators = "/";
 
 bool writeAll(int fd, const uint8_t* from, size_t n) {
     while (n > 0) {
@@ -36,6 +27,15 @@ bool writeAll(int fd, const uint8_t* from, size_t n) {
         n -= size_t(put);
     }
     return true;
+}
+
+// One read of the descriptor at file, again when a signal interrupts it.
+long readPiece(void* file, char* to, size_t size) {
+    for (;;) {
+        ssize_t got = ::read(*static_cast<int*>(file), to, size);
+        if (got >= 0 || errno != EINTR)
+            return long(got);
+    }
 }
 
 } // namespace
@@ -64,58 +64,15 @@ ReadResult readRegularFile(const char* path, size_t maxBytes, std::string& text)
         return errno == EINVAL || errno == EISDIR ? ReadResult::NotRegular : ReadResult::Failed;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return ReadResult::Failed;
-    }
-    if (uint64_t(st.st_size) > maxBytes) {
-        ::close(fd);
-        return ReadResult::TooLarge;
-    }
-    // The size is only a guess (the file may grow while it is read): read at most one byte more
-    // than the limit, to tell a file that grew past it.
-    char piece[16384];
-    for (;;) {
-        ssize_t got = ::read(fd, piece, sizeof piece);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            text.clear();
-            return ReadResult::Failed;
-        }
-        if (got == 0)
-            break;
-        if (text.size() + size_t(got) > maxBytes) {
-            ::close(fd);
-            text.clear();
-            return ReadResult::TooLarge;
-        }
-        text.append(piece, size_t(got));
-    }
+    ReadResult result = ::fstat(fd, &st) == 0
+                            ? readWithin(&fd, readPiece, uint64_t(st.st_size), maxBytes, text)
+                            : ReadResult::Failed;
     ::close(fd);
-    return ReadResult::Ok;
-}
-
-const char* readResultText(ReadResult result) {
-    switch (result) {
-    case ReadResult::Ok:
-        return "ok";
-    case ReadResult::Missing:
-        return "missing";
-    case ReadResult::NotRegular:
-        return "not a regular file";
-    case ReadResult::TooLarge:
-        return "too large";
-    case ReadResult::Failed:
-        break;
-    }
-    return "unreadable";
+    return result;
 }
 
 std::string temporaryPrefix(const std::string& path) {
-    std::string folder = folderOf(path);
-    return (folder == "/" ? "" : folder) + "/." + baseOf(path) + ".";
+    return temporaryPrefixOf(path, Separators);
 }
 
 bool replaceFile(const std::string& path, const void* data, size_t n, int mode) {
@@ -136,7 +93,7 @@ bool replaceFile(const std::string& path, const void* data, size_t n, int mode) 
         return false;
     }
     // The rename itself reaches the disk with the folder.
-    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(folderOf(path, Separators).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

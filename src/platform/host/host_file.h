@@ -9,6 +9,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/host/read_result.h"
+
 namespace host {
 
 // Opens an existing regular file with the given open flags (O_RDONLY, O_RDWR...), never blocking
@@ -16,12 +18,8 @@ namespace host {
 // EINVAL for a file that is not regular).
 int openRegular(const char* path, int flags);
 
-enum class ReadResult { Ok, Missing, NotRegular, TooLarge, Failed };
 // Reads the whole regular file at path into text when it holds at most maxBytes.
 ReadResult readRegularFile(const char* path, size_t maxBytes, std::string& text);
-// A word for the result, for messages: "ok", "missing", "not a regular file", "too large",
-// "unreadable".
-const char* readResultText(ReadResult result);
 
 // Replaces the file at path with the n bytes at data: written to a temporary of a unique name in
 // the same folder, synced, renamed over path, and the folder synced. On any failure the temporary

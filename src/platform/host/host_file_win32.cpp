@@ -12,25 +12,12 @@
 #include <vector>
 
 #include "platform/host/host_file.h"
+#include "platform/host/host_file_shared.h"
 #include "platform/host/wide_win32.h"
 
 namespace {
 
-size_t lastSlash(const std::string& path) {
-    return path.find_last_of("/\\");
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = lastSlash(path);
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path) {
-    size_t slash = lastSlash(path);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+const char* const Separators = "/\\"; // either, in a Windows path
 
 const DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -75,6 +62,13 @@ bool writeAll(HANDLE h, const uint8_t* from, size_t n) {
     return true;
 }
 
+long readPiece(void* file, char* to, size_t size) {
+    DWORD got = 0;
+    if (!ReadFile(static_cast<HANDLE>(file), to, DWORD(size), &got, nullptr))
+        return -1;
+    return long(got);
+}
+
 } // namespace
 
 namespace host {
@@ -101,55 +95,15 @@ ReadResult readRegularFile(const char* path, size_t maxBytes, std::string& text)
         return errno == EINVAL ? ReadResult::NotRegular : ReadResult::Failed;
     }
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(h, &size)) {
-        CloseHandle(h);
-        return ReadResult::Failed;
-    }
-    if (uint64_t(size.QuadPart) > maxBytes) {
-        CloseHandle(h);
-        return ReadResult::TooLarge;
-    }
-    // The size is only a guess (the file may grow while it is read).
-    char piece[16384];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(h, piece, sizeof piece, &got, nullptr)) {
-            CloseHandle(h);
-            text.clear();
-            return ReadResult::Failed;
-        }
-        if (got == 0)
-            break;
-        if (text.size() + got > maxBytes) {
-            CloseHandle(h);
-            text.clear();
-            return ReadResult::TooLarge;
-        }
-        text.append(piece, got);
-    }
+    ReadResult result = GetFileSizeEx(h, &size)
+                            ? readWithin(h, readPiece, uint64_t(size.QuadPart), maxBytes, text)
+                            : ReadResult::Failed;
     CloseHandle(h);
-    return ReadResult::Ok;
-}
-
-const char* readResultText(ReadResult result) {
-    switch (result) {
-    case ReadResult::Ok:
-        return "ok";
-    case ReadResult::Missing:
-        return "missing";
-    case ReadResult::NotRegular:
-        return "not a regular file";
-    case ReadResult::TooLarge:
-        return "too large";
-    case ReadResult::Failed:
-        break;
-    }
-    return "unreadable";
+    return result;
 }
 
 std::string temporaryPrefix(const std::string& path) {
-    std::string folder = folderOf(path);
-    return (folder == "/" ? "" : folder) + "/." + baseOf(path) + ".";
+    return temporaryPrefixOf(path, Separators);
 }
 
 bool replaceFile(const std::string& path, const void* data, size_t n, int /*mode*/) {

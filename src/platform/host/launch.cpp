@@ -8,7 +8,8 @@
 // from anywhere else plays in the player's data folder instead: on the first start, and whenever
 // the installed files change, `slftool install` (installed beside the game) copies them there; it
 // keeps the high scores saved in the old fin.slf. Its messages go to standard error, so standard
-// output keeps only what the game itself writes.
+// output keeps only what the game itself writes. The choices are launch_shared.cpp's, on both
+// systems; here are POSIX's calls and words for them.
 #include "platform/host/launch.h"
 
 #include <sys/stat.h>
@@ -24,20 +25,13 @@
 #include "common/scene_contract.h"
 #include "platform/host/host_file.h"
 #include "platform/host/host_folders.h"
+#include "platform/host/launch_shared.h"
 
-#ifndef SHIFTFIGHT_VERSION
-#define SHIFTFIGHT_VERSION "unknown"
-#endif
 #ifndef SHIFTFIGHT_DATA_FROM_BIN
 #define SHIFTFIGHT_DATA_FROM_BIN "../share/shiftfight/scenes"
 #endif
 
 namespace {
-
-using contract::SceneFiles;
-// Beside the player's copies: what the installed files looked like when they were copied.
-const char* const StampName = ".installed-from";
-constexpr size_t StampBytes = 4096;
 
 const char* const HelpText =
     "shiftfight: a one-on-one fight steered with three keys held down.\n"
@@ -61,19 +55,16 @@ const char* const HelpText =
     "menu: Up, Down, Enter, Esc. Window: F10 picture, F11 fullscreen, F12 screenshot,\n"
     "Pause pause, F9 training display. A game controller plays too (see the manual page).\n";
 
+const char* const MissingHow =
+    "  Run the game from a folder that holds them (a build's data/ folder, or "
+    "scripts/play.sh BUILD_DIR),\n"
+    "  or install it (cmake --install BUILD_DIR) and start it from anywhere.\n";
+
 std::string dataFolderPath;
 
 bool isFile(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool hasSceneFiles(const std::string& folder) {
-    for (const char* name : SceneFiles) {
-        if (!isFile(folder + "/" + name))
-            return false;
-    }
-    return true;
 }
 
 std::string programFolder() {
@@ -89,8 +80,9 @@ std::string programFolder() {
     return self;
 }
 
-std::string findDataFolder() {
-    return host::xdgFolder("XDG_DATA_HOME", ".local/share");
+std::string currentFolder() {
+    char here[4096];
+    return getcwd(here, sizeof here) ? here : ".";
 }
 
 // What the installed files are: the folder, then for each file its device, number, size and
@@ -98,7 +90,7 @@ std::string findDataFolder() {
 // the data folder have their own, so copying them never changes the stamp.
 std::string stampOf(const std::string& share) {
     std::string stamp = share + "\n";
-    for (const char* name : SceneFiles) {
+    for (const char* name : contract::SceneFiles) {
         struct stat st;
         if (stat((share + "/" + name).c_str(), &st) != 0)
             return "";
@@ -110,14 +102,6 @@ std::string stampOf(const std::string& share) {
         stamp += line;
     }
     return stamp;
-}
-
-// The stamp in the data folder, or "" when there is none that can be read.
-std::string readStamp(const std::string& path) {
-    std::string text;
-    if (host::readRegularFile(path.c_str(), StampBytes, text) != host::ReadResult::Ok)
-        text.clear();
-    return text;
 }
 
 // Runs `slftool install SHARE DEST` (the slftool beside this program), its output on standard
@@ -149,51 +133,8 @@ bool sameFolder(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// For an installed game started outside a folder of scene files: the data folder, filled from
-// the installed files when they are new or changed. Empty when the game should stay where it is.
-std::string installedFolder() {
-    std::string bin = programFolder();
-    if (bin.empty())
-        return "";
-    std::string share = bin + "/" + SHIFTFIGHT_DATA_FROM_BIN;
-    if (!hasSceneFiles(share) || dataFolderPath.empty())
-        return "";
-    if (sameFolder(share, dataFolderPath)) {
-        // Installed straight into the player's folder: its fin.slf holds the player's records,
-        // and nothing is to be copied.
-        return dataFolderPath;
-    }
-    // Taken before the copy: should the installed files change during it, the next start copies
-    // them again.
-    std::string stamp = stampOf(share);
-    std::string stampPath = dataFolderPath + "/" + StampName;
-    if (hasSceneFiles(dataFolderPath) && !stamp.empty() && readStamp(stampPath) == stamp)
-        return dataFolderPath;
-    if (!runInstall(bin + "/slftool", share, dataFolderPath)) {
-        std::fprintf(stderr, "shiftfight: could not put the scene files from %s into %s\n",
-                     share.c_str(), dataFolderPath.c_str());
-        return hasSceneFiles(dataFolderPath) ? dataFolderPath : "";
-    }
-    if (!stamp.empty() && !host::replaceFile(stampPath, stamp.data(), stamp.size()))
-        std::fprintf(stderr, "shiftfight: cannot write %s\n", stampPath.c_str());
-    return dataFolderPath;
-}
-
-// The game will say "read error" on standard output and end with status 10; say here which file
-// and where, and how to get them.
-void reportMissing(const std::string& folder) {
-    for (const char* name : SceneFiles) {
-        if (isFile(folder + "/" + name))
-            continue;
-        std::fprintf(stderr,
-                     "shiftfight: %s is not in %s, the folder the game reads its six scene "
-                     "files from.\n"
-                     "  Run the game from a folder that holds them (a build's data/ folder, or "
-                     "scripts/play.sh BUILD_DIR),\n"
-                     "  or install it (cmake --install BUILD_DIR) and start it from anywhere.\n",
-                     name, folder.c_str());
-        return;
-    }
+bool enterFolder(const std::string& folder) {
+    return chdir(folder.c_str()) == 0;
 }
 
 } // namespace
@@ -205,28 +146,14 @@ const char* dataFolder() {
 }
 
 int launch(int argc, char** argv) {
-    dataFolderPath = findDataFolder();
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(HelpText, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("shiftfight %s\n", SHIFTFIGHT_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "shiftfight: unknown argument %s (try --help)\n", argv[i]);
-        return 2;
-    }
-    char here[4096];
-    std::string folder = getcwd(here, sizeof here) ? here : ".";
-    if (!hasSceneFiles(folder)) {
-        std::string installed = installedFolder();
-        if (!installed.empty() && chdir(installed.c_str()) == 0)
-            folder = installed;
-    }
-    reportMissing(folder);
-    return -1;
+    dataFolderPath = xdgFolder("XDG_DATA_HOME", ".local/share");
+    LaunchSystem system{HelpText,       SHIFTFIGHT_DATA_FROM_BIN,
+                        "slftool",      MissingHow,
+                        dataFolderPath, isFile,
+                        programFolder,  currentFolder,
+                        stampOf,        sameFolder,
+                        runInstall,     enterFolder};
+    return launchWith(system, argc, argv);
 }
 
 } // namespace host

@@ -6,7 +6,8 @@
 // scenes\ beside shiftfight.exe) started from anywhere else plays in %APPDATA%\shiftfight, where
 // slftool.exe install (beside the game) copies them on the first start and whenever the files
 // beside the game change, keeping the high scores saved in the old fin.slf. Its messages go to
-// standard error.
+// standard error. The choices are launch_shared.cpp's, on both systems; here are Windows' calls
+// and words for them.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,20 +18,14 @@
 #include "platform/host/host_file.h"
 #include "platform/host/host_folders.h"
 #include "platform/host/launch.h"
+#include "platform/host/launch_shared.h"
 #include "platform/host/wide_win32.h"
 
-#ifndef SHIFTFIGHT_VERSION
-#define SHIFTFIGHT_VERSION "unknown"
-#endif
 #ifndef SHIFTFIGHT_WINDOWS_DATA_FROM_BIN
 #define SHIFTFIGHT_WINDOWS_DATA_FROM_BIN "scenes"
 #endif
 
 namespace {
-
-using contract::SceneFiles;
-const char* const StampName = ".installed-from";
-constexpr size_t StampBytes = 4096;
 
 const char* const HelpText =
     "shiftfight: a one-on-one fight steered with three keys held down.\n"
@@ -54,6 +49,10 @@ const char* const HelpText =
     "menu: Up, Down, Enter, Esc. Window: F10 picture, F11 fullscreen, F12 screenshot,\n"
     "Pause pause, F9 training display. A game controller plays too.\n";
 
+const char* const MissingHow =
+    "  Run the game from a folder that holds them, or keep the scenes folder beside "
+    "shiftfight.exe and start it from anywhere.\n";
+
 std::string dataFolderPath;
 
 bool attributesOf(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
@@ -65,14 +64,6 @@ bool isFile(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     return attributesOf(path, data) &&
            !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
-}
-
-bool hasSceneFiles(const std::string& folder) {
-    for (const char* name : SceneFiles) {
-        if (!isFile(folder + "/" + name))
-            return false;
-    }
-    return true;
 }
 
 std::string programFolder() {
@@ -101,7 +92,7 @@ bool identityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
 // time of writing. Unpacking a new zip over them changes these.
 std::string stampOf(const std::string& share) {
     std::string stamp = share + "\n";
-    for (const char* name : SceneFiles) {
+    for (const char* name : contract::SceneFiles) {
         BY_HANDLE_FILE_INFORMATION info;
         if (!identityOf(share + "/" + name, info))
             return "";
@@ -113,13 +104,6 @@ std::string stampOf(const std::string& share) {
         stamp += line;
     }
     return stamp;
-}
-
-std::string readStamp(const std::string& path) {
-    std::string text;
-    if (host::readRegularFile(path.c_str(), StampBytes, text) != host::ReadResult::Ok)
-        text.clear();
-    return text;
 }
 
 // One argument of a command line as CreateProcess's parser reads it back.
@@ -172,41 +156,35 @@ bool sameFolder(const std::string& a, const std::string& b) {
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-std::string installedFolder() {
-    std::string bin = programFolder();
-    if (bin.empty())
-        return "";
-    std::string share = bin + "/" + SHIFTFIGHT_WINDOWS_DATA_FROM_BIN;
-    if (!hasSceneFiles(share) || dataFolderPath.empty())
-        return "";
-    if (sameFolder(share, dataFolderPath))
-        return dataFolderPath;
-    std::string stamp = stampOf(share);
-    std::string stampPath = dataFolderPath + "/" + StampName;
-    if (hasSceneFiles(dataFolderPath) && !stamp.empty() && readStamp(stampPath) == stamp)
-        return dataFolderPath;
-    if (!runInstall(bin + "/slftool.exe", share, dataFolderPath)) {
-        std::fprintf(stderr, "shiftfight: could not put the scene files from %s into %s\n",
-                     share.c_str(), dataFolderPath.c_str());
-        return hasSceneFiles(dataFolderPath) ? dataFolderPath : "";
-    }
-    if (!stamp.empty() && !host::replaceFile(stampPath, stamp.data(), stamp.size()))
-        std::fprintf(stderr, "shiftfight: cannot write %s\n", stampPath.c_str());
-    return dataFolderPath;
+// Whether the standard handle leads somewhere (a console, a file, a pipe).
+bool leadsSomewhere(DWORD which) {
+    HANDLE h = GetStdHandle(which);
+    return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
 }
 
-void reportMissing(const std::string& folder) {
-    for (const char* name : SceneFiles) {
-        if (isFile(folder + "/" + name))
-            continue;
-        std::fprintf(stderr,
-                     "shiftfight: %s is not in %s, the folder the game reads its six scene "
-                     "files from.\n"
-                     "  Run the game from a folder that holds them, or keep the scenes folder "
-                     "beside shiftfight.exe and start it from anywhere.\n",
-                     name, folder.c_str());
+// shiftfight.exe is a windowed program, so Windows gives it no console: started from a command
+// prompt, its answers (--help, --version) and messages go to that prompt's console; started from
+// Explorer, or with its output sent to a file or a pipe, nothing changes.
+void useParentConsole() {
+    bool out = leadsSomewhere(STD_OUTPUT_HANDLE), err = leadsSomewhere(STD_ERROR_HANDLE);
+    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS))
         return;
-    }
+    if (!out && std::freopen("CONOUT$", "w", stdout))
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (!err && std::freopen("CONOUT$", "w", stderr))
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+std::string currentFolder() {
+    wchar_t here[4096];
+    DWORD n = GetCurrentDirectoryW(4096, here);
+    return n > 0 && n < 4096 ? host::utf8Path(here) : ".";
+}
+
+// The data folder may not be there yet on the first start.
+bool enterFolder(const std::string& folder) {
+    return host::makeFolders(folder) &&
+           SetCurrentDirectoryW(host::widePath(folder.c_str()).c_str());
 }
 
 } // namespace
@@ -218,30 +196,15 @@ const char* dataFolder() {
 }
 
 int launch(int argc, char** argv) {
+    useParentConsole();
     dataFolderPath = xdgFolder("XDG_DATA_HOME", ".local/share");
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(HelpText, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("shiftfight %s\n", SHIFTFIGHT_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "shiftfight: unknown argument %s (try --help)\n", argv[i]);
-        return 2;
-    }
-    wchar_t here[4096];
-    DWORD n = GetCurrentDirectoryW(4096, here);
-    std::string folder = n > 0 && n < 4096 ? utf8Path(here) : ".";
-    if (!hasSceneFiles(folder)) {
-        std::string installed = installedFolder();
-        if (!installed.empty() && makeFolders(installed) &&
-            SetCurrentDirectoryW(widePath(installed.c_str()).c_str()))
-            folder = installed;
-    }
-    reportMissing(folder);
-    return -1;
+    LaunchSystem system{HelpText,       SHIFTFIGHT_WINDOWS_DATA_FROM_BIN,
+                        "slftool.exe",  MissingHow,
+                        dataFolderPath, isFile,
+                        programFolder,  currentFolder,
+                        stampOf,        sameFolder,
+                        runInstall,     enterFolder};
+    return launchWith(system, argc, argv);
 }
 
 } // namespace host

@@ -50,4 +50,19 @@ inline int errnoOfOpen(DWORD error) {
     }
 }
 
+// A rename over a file that a program holds open moves that file aside first, under its own
+// name with ".PROCESS-COUNT" and this after it (posix_names_win32.cpp), until the new file takes
+// the name: for that moment no file is under the name.
+const wchar_t* const ReplacedSuffix = L".replaced";
+
+// Whether the file at path is being replaced so, by the file aside next to it.
+inline bool beingReplaced(const std::wstring& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((path + L".*" + ReplacedSuffix).c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(h);
+    return true;
+}
+
 } // namespace host

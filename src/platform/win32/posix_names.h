@@ -22,6 +22,8 @@
 #define O_NOFOLLOW 0
 #define O_DIRECTORY 0
 #define O_CLOEXEC _O_NOINHERIT
+#define F_GETFL 3
+#define F_SETFL 4
 #define LOCK_SH 1
 #define LOCK_EX 2
 #define LOCK_NB 4
@@ -62,6 +64,9 @@ int link(const char* from, const char* to);
 // "/proc/self/exe" only: the path of this program, '/' between its names.
 ssize_t readlink(const char* path, char* to, size_t size);
 int fchmod(int fd, int mode);
+// F_GETFL and F_SETFL only, for the one status flag POSIX code clears after a non-blocking open:
+// a Windows descriptor has no status flags to get or set (see O_NONBLOCK above).
+int fcntl(int fd, int command, ...);
 
 #ifdef __cplusplus
 }

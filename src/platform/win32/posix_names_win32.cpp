@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "../host/wide_win32.h"
+
 namespace {
 
 HANDLE handleOf(int fd) {
@@ -189,7 +191,8 @@ int rename(const char* from, const char* to) {
         !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         static unsigned counter = 0;
         wchar_t suffix[64];
-        std::swprintf(suffix, 64, L".%lu-%u.replaced", GetCurrentProcessId(), ++counter);
+        std::swprintf(suffix, 64, L".%lu-%u%ls", GetCurrentProcessId(), ++counter,
+                      host::ReplacedSuffix);
         std::wstring aside = std::wstring(target.data()) + suffix;
         if (MoveFileExW(target.data(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
             if (MoveFileExW(source.data(), target.data(), MOVEFILE_WRITE_THROUGH)) {
@@ -351,6 +354,19 @@ ssize_t readlink(const char* path, char* to, size_t size) {
 
 int fchmod(int, int) {
     return 0; // Windows files have no mode bits beyond read-only, which a new file is not
+}
+
+int fcntl(int fd, int command, ...) {
+    if (handleOf(fd) == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return -1;
+    }
+    if (command == F_GETFL)
+        return 0;
+    if (command == F_SETFL)
+        return 0; // every flag it could clear is 0 here
+    errno = EINVAL;
+    return -1;
 }
 
 } // extern "C"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <direct.h>
+#include <stdlib.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -27,5 +28,14 @@ inline int geteuid() {
     return 0;
 }
 int shiftfightTestAccess(const char* path, int mode);
+// The environment of this process, as the C runtime's getenv reads it.
+inline int setenv(const char* name, const char* value, int overwrite) {
+    if (!overwrite && getenv(name))
+        return 0;
+    return _putenv_s(name, value) == 0 ? 0 : -1;
+}
+inline int unsetenv(const char* name) {
+    return _putenv_s(name, "") == 0 ? 0 : -1;
+}
 #define access(path, mode) shiftfightTestAccess(path, mode)
 #endif
