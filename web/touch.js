@@ -166,7 +166,8 @@
     var starts = new Map();
     screen.addEventListener('pointerdown', function(e) {
       if (e.pointerType !== 'touch' || !touch.shown || touch.fight) return;
-      if (e.target.closest('#ended')) return;
+      // A press the port took (the options screen, the pause picture) is no Enter as well.
+      if (e.defaultPrevented || e.target.closest('#ended')) return;
       e.preventDefault();
       starts.set(e.pointerId, {x: e.clientX, y: e.clientY});
     });

@@ -26,8 +26,17 @@ EM_JS(void, web_listenToPointer, (), {
         if (Module._web_portPointer(x, y, down ? 1 : 0))
             e.preventDefault();
     }
-    display.addEventListener('pointerdown', function(e) { send(e, true); });
-    display.addEventListener('pointerup', function(e) { send(e, false); });
+    // "Play again" starts a new game on the same canvas: the last game's listeners go.
+    if (display.shiftfightPointer) {
+        display.removeEventListener('pointerdown', display.shiftfightPointer.down);
+        display.removeEventListener('pointerup', display.shiftfightPointer.up);
+    }
+    display.shiftfightPointer = {
+        down: function(e) { send(e, true); },
+        up: function(e) { send(e, false); }
+    };
+    display.addEventListener('pointerdown', display.shiftfightPointer.down);
+    display.addEventListener('pointerup', display.shiftfightPointer.up);
 });
 // clang-format on
 
