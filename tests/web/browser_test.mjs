@@ -79,19 +79,13 @@ function wavSamples(bytes) {
   return new Float64Array(0);
 }
 
-// What the page's audio node played for about two seconds, with where its first sample sits on
-// the game's clock, and the journal to replay it.
+// What the page handed its audio node for about two seconds, block by block with where each
+// block's first sample sits on the game's clock, and the journal to replay it.
 async function recordSound(page) {
   await page.evaluate(() => {
-    const node = Module.webAudio.node;
-    const fill = node.onaudioprocess;
     window.recorded = [];
-    node.onaudioprocess = (event) => {
-      fill(event);
-      if (window.recorded.length < 400) {
-        window.recorded.push({ at: Module._web_audioFirstMicros(),
-          samples: Array.from(event.outputBuffer.getChannelData(0)) });
-      }
+    Module.webAudio.onSamples = (samples, at) => {
+      if (window.recorded.length < 400) window.recorded.push({ at, samples: Array.from(samples) });
     };
   });
   await waitFor('two seconds of sound', () => page.evaluate(() => window.recorded.length >= 400), 10000);
