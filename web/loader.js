@@ -51,6 +51,34 @@
     bar.hidden = true;
     if (page.tell) page.tell(text);
     else say(text);
+    writeOnPicture(text);
+  }
+
+  // The reason also where the player looks: on the black picture, in the game's own colours.
+  function writeOnPicture(text) {
+    var canvas = document.getElementById('display');
+    var context = canvas && canvas.getContext && canvas.getContext('2d');
+    if (!context) return;
+    var scale = canvas.width / 320;
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = '#ccc';
+    context.font = Math.round(9 * scale) + 'px sans-serif';
+    context.textAlign = 'center';
+    var words = text.split(' '), lines = [], line = '';
+    for (var i = 0; i < words.length; i++) {
+      var next = line ? line + ' ' + words[i] : words[i];
+      if (line && context.measureText(next).width > 280 * scale) {
+        lines.push(line);
+        line = words[i];
+      } else {
+        line = next;
+      }
+    }
+    lines.push(line);
+    for (var k = 0; k < lines.length; k++) {
+      context.fillText(lines[k], canvas.width / 2, canvas.height / 2 + (k - lines.length / 2 + 0.8) * 12 * scale);
+    }
   }
   Module.webFail = fail;
 
@@ -156,6 +184,7 @@
     .then(unpack);
   var wasm = download('index.wasm.gz');
   scenes.catch(failWith);
+  wasm.catch(failWith);
 
   // The game's WebAssembly, compiled while it streams in.
   Module.instantiateWasm = function(imports, done) {

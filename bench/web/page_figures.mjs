@@ -15,6 +15,7 @@
 // (needs `npm ci` in tests/web once, for playwright-core, and python3)
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
@@ -33,7 +34,8 @@ const launchArgs = ['--disable-gpu', '--no-first-run', '--disable-background-net
 
 let chromium;
 try {
-  ({ chromium } = await import('playwright-core'));
+  // From tests/web's node_modules, where `npm ci` put it.
+  ({ chromium } = createRequire(new URL('../../tests/web/package.json', import.meta.url))('playwright-core'));
 } catch {
   console.log('playwright-core is not installed (npm ci in tests/web)');
   process.exit(1);

@@ -17,6 +17,7 @@ import path from 'node:path';
 
 import { SkipStatus, launchChromium, options, serve, waitFor } from './page_driver.mjs';
 import { TableBytes, makePlayer, openTab, readStore, reloadTab, servedFin } from './page_tabs.mjs';
+import { checkLoading } from './load_checks.mjs';
 import { checkHiddenPage, checkPause, checkPortTab } from './port_checks.mjs';
 import { readPng } from './png_read.mjs';
 import { checkStore } from './store_checks.mjs';
@@ -314,6 +315,9 @@ async function main() {
 
     // The port's keys and pads in a tab of their own.
     await checkPortTab(check, context, url);
+
+    // The load: its size, the progress bar, what the page says when it cannot start.
+    await checkLoading({ check, browser, url, data: o.data, shots: o.shots, chromium: o.chromium });
 
     check('no errors on the page', errors.length === 0, errors.join('; '));
   } finally {
