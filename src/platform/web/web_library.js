@@ -70,17 +70,17 @@ mergeInto(LibraryManager.library, {
     return ((context.outputLatency || 0) + (context.baseLatency || 0)) * 1e6;
   },
 
-  // The worklet's queue kept at QueueFrames: a block of BlockFrames whenever it holds less
-  // (the worklet tells what it played every 256 frames). 256-frame blocks, three queued: about
-  // 10 to 16 ms ahead, as few wakes of the page as that allows.
+  // The worklet's queue kept at queueFrames: a block of blockFrames whenever it holds less (the
+  // worklet tells what it played every block's worth of frames).
   $webAudioFeed__deps: ['$webAudioTake', '$webAudioDeviceMicros'],
   $webAudioFeed: function(audio) {
-    var BlockFrames = 256, QueueFrames = 768;
+    var BlockFrames = audio.blockFrames, QueueFrames = audio.queueFrames;
     var rate = audio.context.sampleRate;
     while (audio.sent - audio.played < QueueFrames) {
       var ahead = (audio.sent - audio.played) * 1e6 / rate + webAudioDeviceMicros(audio.context);
       var samples = webAudioTake(BlockFrames, ahead);
-      audio.node.port.postMessage(samples, [samples.buffer]);
+      // Copied, not transferred: for a kilobyte the copy costs less than detaching a buffer.
+      audio.node.port.postMessage(samples);
       audio.sent += BlockFrames;
     }
   },
@@ -111,11 +111,16 @@ mergeInto(LibraryManager.library, {
     }
     var url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
     audio.context.audioWorklet.addModule(url).then(function() {
-      var node = new AudioWorkletNode(audio.context, 'shiftfight-speaker',
-                                      {numberOfInputs: 0, outputChannelCount: [1]});
+      var node = new AudioWorkletNode(audio.context, 'shiftfight-speaker', {
+        numberOfInputs: 0, outputChannelCount: [1],
+        processorOptions: {reportFrames: audio.blockFrames}});
       node.port.onmessage = function(event) {
-        audio.played = event.data.played;
-        audio.starved = event.data.starved;
+        if (typeof event.data === 'number') {
+          audio.played = event.data;
+        } else {
+          audio.played = event.data.played;
+          audio.starved = event.data.starved;
+        }
         webAudioFeed(audio);
       };
       node.connect(audio.context.destination);
@@ -152,8 +157,11 @@ mergeInto(LibraryManager.library, {
       if (page && !page.notice) page.status('No sound: this browser has no Web Audio. The game plays silently.');
       return;
     }
+    // 256-frame blocks (5.3 ms), three queued: 39 ms from a speaker write to the output in
+    // Chromium; a larger block or queue adds its length to that, a smaller one wakes the page
+    // more often and starves at the first hiccup.
     var audio = {context: context, node: null, path: '', callbacks: 0, sent: 0, played: 0,
-                 starved: 0, onSamples: null};
+                 starved: 0, onSamples: null, blockFrames: 256, queueFrames: 768};
     Module.webAudio = audio;
     webAudioWorklet(audio);
     context.resume().then(function() {
