@@ -97,20 +97,31 @@ async function wireBytes(browser, url, ready) {
 
 // ---- the first composited frame that shows the picture, in a fresh browser ------------------
 
+// Whether a frame shows the game's picture in box: some of it lit and some of it black (a blank
+// page before it is all white, the loading page's picture all black); with no box, whether it
+// shows the empty page's colour.
 function shows(frame, box) {
   const png = readPng(Buffer.from(frame, 'base64'));
-  let lit = 0, all = 0;
+  if (box === null) {
+    const i = 4 * (Math.floor(png.height / 2) * png.width + Math.floor(png.width / 2));
+    return Math.abs(png.rgba[i] - 0x22) < 8 && Math.abs(png.rgba[i + 1] - 0x44) < 8 &&
+      Math.abs(png.rgba[i + 2] - 0x66) < 8;
+  }
+  let lit = 0, dark = 0, all = 0;
   for (let y = Math.floor(box.y); y < Math.min(png.height, box.y + box.h); y++) {
     for (let x = Math.floor(box.x); x < Math.min(png.width, box.x + box.w); x++) {
       const i = 4 * (y * png.width + x);
+      const most = Math.max(png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]);
       all++;
-      if (png.rgba[i] > 40 || png.rgba[i + 1] > 40 || png.rgba[i + 2] > 40) lit++;
+      if (most > 40) lit++;
+      else if (most < 16) dark++;
     }
   }
-  return all > 0 && lit > 0.01 * all;
+  return all > 0 && lit > 0.01 * all && dark > 0.01 * all;
 }
 
-// Milliseconds from navigation to the first screencast frame for which test(frame) holds.
+// Milliseconds from navigation to the first screencast frame that shows the picture (or, with no
+// box, the empty page), and when the game drew its first picture.
 async function firstFrame(url, box, timeoutMs) {
   const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
   try {
@@ -242,14 +253,14 @@ try {
     await page.close();
     console.log(`CPU, all the browser's processes, the empty page: ${describe(idle)}`);
 
+    // The game without its trace (which costs the page more than the game does): into the menu
+    // and the fight by the clock; the pictures a second show where it stands.
     page = await context.newPage();
-    const lines = [];
-    await page.exposeFunction('onShiftfightTrace', (line) => lines.push(line));
-    await page.goto(gameUrl);
-    await waitFor('the title', async () => lines.some((l) => /"event": "music"/.test(l) && l.includes('true')), 30000);
+    await page.goto(`${site.url}index.html`);
+    await gameReady(page);
+    await page.waitForTimeout(4000);
     await page.keyboard.press('Space'); // skips the scroll and starts the sound; the menu waits
-    await waitFor('the menu', async () => lines.some((l) => /"event": "sequence"/.test(l) && /"number": 5\b/.test(l)), 30000);
-    await page.waitForTimeout(3000);
+    await page.waitForTimeout(4000);
     const menu = await cpuOver(root, page, seconds);
     console.log(`CPU, all the browser's processes, standing in the menu: ${describe(menu)}; goal under 3 %`);
 
@@ -271,16 +282,12 @@ try {
       `${(1000 * audio.output).toFixed(1)} ms the device's; ${audio.starved} frames starved, ${audio.late} late ` +
       `writes); goal under 50 ms; the empty page plays none`);
 
-    const fightFrames = () => lines.filter((l) => l.startsWith('{"frame"')).length;
-    await page.keyboard.press('Enter');
-    await waitFor('the fight', async () => fightFrames() > 0, 30000);
+    await page.keyboard.press('Enter'); // the first opponent: the tip, then the fight
+    await page.waitForTimeout(10000);
     await page.keyboard.down('Space'); // the hero guards: the fight goes on
     await page.waitForTimeout(1000);
-    const f0 = fightFrames();
     const fight = await cpuOver(root, page, seconds);
-    const framesPerSecond = (fightFrames() - f0) / seconds;
-    console.log(`CPU, all the browser's processes, during a fight: ${describe(fight)}, ` +
-      `${framesPerSecond.toFixed(1)} fight frames a second; goal under 15 %`);
+    console.log(`CPU, all the browser's processes, during a fight: ${describe(fight)}; goal under 15 %`);
   } finally {
     await cpuBrowser.close();
     await server.close();

@@ -158,8 +158,8 @@ mergeInto(LibraryManager.library, {
       return;
     }
     // 256-frame blocks (5.3 ms), three queued: 39 ms from a speaker write to the output in
-    // Chromium; a larger block or queue adds its length to that, a smaller one wakes the page
-    // more often and starves at the first hiccup.
+    // Chromium; a larger block or queue adds its length to that; two queued give 28 ms but
+    // hundreds of writes a second come after their samples were made.
     var audio = {context: context, node: null, path: '', callbacks: 0, sent: 0, played: 0,
                  starved: 0, onSamples: null, blockFrames: 256, queueFrames: 768};
     Module.webAudio = audio;
