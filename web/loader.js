@@ -14,7 +14,9 @@
   Module.webBuild = '{{{ VERSION }}}';
   // The speaker's AudioWorklet (src/platform/web/web_audio_worklet.js), started with the sound.
   Module.webAudioWorkletSource = {{{ WORKLET }}};
-  Module.webLoad = {received: 0, total: 0, files: files, failed: ''};
+  // What came in and when (performance.now(), for the page's figures).
+  Module.webLoad = {received: 0, total: 0, files: files, failed: '', at: {}};
+  function mark(what) { Module.webLoad.at[what] = performance.now(); }
 
   function say(text) {
     if (page.status) page.status(text);
@@ -181,20 +183,28 @@
   }
 
   var scenes = download('scenes.pack.gz').then(function(s) { return bytesOf(s, 'scenes.pack.gz'); })
-    .then(unpack);
+    .then(function(buffer) {
+      var list = unpack(buffer);
+      mark('scenes');
+      return list;
+    });
   var wasm = download('index.wasm.gz');
   scenes.catch(failWith);
   wasm.catch(failWith);
 
-  // The game's WebAssembly, compiled while it streams in.
+  // The game's WebAssembly, compiled while it streams in, before the game's code is there.
+  var compiled = wasm.then(function(stream) {
+    var response = new Response(stream, {headers: {'Content-Type': 'application/wasm'}});
+    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
+    return response.arrayBuffer().then(function(b) { return WebAssembly.compile(b); });
+  });
+  compiled.then(function() { mark('wasm'); }, failWith);
   Module.instantiateWasm = function(imports, done) {
-    wasm.then(function(stream) {
-      var response = new Response(stream, {headers: {'Content-Type': 'application/wasm'}});
-      if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(response, imports);
-      return response.arrayBuffer().then(function(b) { return WebAssembly.instantiate(b, imports); });
-    }).then(function(result) {
-      done(result.instance, result.module);
-    }, failWith);
+    compiled.then(function(module) {
+      return WebAssembly.instantiate(module, imports).then(function(instance) {
+        done(instance, module);
+      });
+    }).catch(failWith);
     return {}; // the exports come through done
   };
 
@@ -218,6 +228,7 @@
   };
   var ready = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function() {
+    mark('started');
     bar.hidden = true;
     if (ready) ready();
     // Without Web Audio there is no key that starts the sound: say so instead.
@@ -228,6 +239,7 @@
 
   download('index.js.gz').then(function(s) { return bytesOf(s, 'index.js.gz'); }).then(function(code) {
     if (failed) return;
+    mark('code');
     var script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([code], {type: 'text/javascript'}));
     script.onerror = function() { failWith('the game\'s code would not run'); };

@@ -317,7 +317,7 @@ async function main() {
     await checkPortTab(check, context, url);
 
     // The load: its size, the progress bar, what the page says when it cannot start.
-    await checkLoading({ check, browser, url, data: o.data, shots: o.shots, chromium: o.chromium });
+    await checkLoading({ check, browser, site: o.site, data: o.data, shots: o.shots, chromium: o.chromium });
 
     check('no errors on the page', errors.length === 0, errors.join('; '));
   } finally {

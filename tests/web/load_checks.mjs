@@ -227,14 +227,20 @@ async function checkSoundPaths(check, browser, url) {
   }
 }
 
+// The built folder on a server of its own (the store's checks serve other builds on theirs);
 // chromium: the browser's program (for a browser of its own without scripts).
-export async function checkLoading({ check, browser, url, data, shots, chromium }) {
-  const plain = url.replace(/\?.*$/, '');
-  await checkWireAndFiles(check, browser, plain, data);
-  await checkSlowLine(check, browser, plain, shots);
-  await checkStops(check, browser, plain, shots);
-  await checkMissingPieces(check, browser, plain, chromium || process.env.CHROMIUM || '/usr/bin/chromium');
-  await checkSoundPaths(check, browser, plain);
+export async function checkLoading({ check, browser, site, data, shots, chromium }) {
+  const server = await serve(path.resolve(site));
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  try {
+    await checkWireAndFiles(check, browser, url, data);
+    await checkSlowLine(check, browser, url, shots);
+    await checkStops(check, browser, url, shots);
+    await checkMissingPieces(check, browser, url, chromium || process.env.CHROMIUM || '/usr/bin/chromium');
+    await checkSoundPaths(check, browser, url);
+  } finally {
+    server.close();
+  }
 }
 
 // Alone: node load_checks.mjs --site DIR --data DIR [--shots DIR] [--chromium PATH]
@@ -242,7 +248,6 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   const o = options('load_checks', ['site', 'data']);
   const browser = await launchChromium(o.chromium);
   if (!browser) process.exit(77);
-  const server = await serve(path.resolve(o.site));
   let passed = 0, failed = 0;
   const check = (name, ok, detail = '') => {
     if (ok) passed++;
@@ -250,11 +255,9 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     console.log(`${ok ? 'PASS' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
   };
   try {
-    await checkLoading({ check, browser, url: `http://127.0.0.1:${server.address().port}/index.html`,
-      data: o.data, shots: o.shots, chromium: o.chromium });
+    await checkLoading({ check, browser, site: o.site, data: o.data, shots: o.shots, chromium: o.chromium });
   } finally {
     await browser.close();
-    server.close();
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
