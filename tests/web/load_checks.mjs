@@ -22,11 +22,12 @@ const status = (page) => page.evaluate(() => document.getElementById('status').t
 async function openPage(browser, url, before, contextOptions = {}) {
   const context = await browser.newContext({ viewport, ...contextOptions });
   const page = await context.newPage();
-  const errors = [];
+  const errors = [], console = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => console.push(`${m.type()}: ${m.text()}`));
   if (before) await before(page, context);
   await page.goto(url);
-  return { context, page, errors };
+  return { context, page, errors, console };
 }
 
 async function shoot(page, shots, name) {
@@ -207,7 +208,7 @@ async function checkSoundPaths(check, browser, url) {
     { name: 'through a ScriptProcessorNode where worklets are missing', path: 'script processor',
       before: (p) => p.addInitScript(() => { delete window.AudioWorkletNode; }) },
   ]) {
-    const { context, page, errors } = await openPage(browser, url, c.before);
+    const { context, page, errors, console } = await openPage(browser, url, c.before);
     await waitFor('the first picture', () => started(page), 20000);
     await page.waitForTimeout(3000);
     await page.keyboard.press('Space');
@@ -218,10 +219,14 @@ async function checkSoundPaths(check, browser, url) {
     const a1 = await page.evaluate(() => ({ blocks: Module.webAudio.callbacks,
       state: Module.webAudio.context.state, starved: Module.webAudio.starved || 0 }));
     const perSecond = a1.blocks - a0.blocks;
+    // The deprecated node warns in the console; through the worklet nothing may.
+    const warned = console.filter((t) => /ScriptProcessor/i.test(t));
     // 48,000 samples a second in blocks of 256.
     check(`the sound plays ${c.name}`, a0.path === c.path && a1.state === 'running' &&
-      perSecond > 150 && perSecond < 230 && errors.length === 0,
-      `${a0.path}, ${perSecond} blocks in a second, ${a1.starved} frames starved` +
+      perSecond > 150 && perSecond < 230 && errors.length === 0 &&
+      (c.path !== 'worklet' || warned.length === 0),
+      `${a0.path}, ${perSecond} blocks in a second, ${a1.starved} frames starved, ` +
+      `${warned.length ? 'warned: ' + warned[0] : 'no warning'}` +
       (errors.length ? `; errors: ${errors.join('; ')}` : ''));
     await context.close();
   }
