@@ -112,6 +112,10 @@ def main():
     if '{{{ SCRIPT }}}' not in shell:
         sys.exit('site_pack.py: the shell has no {{{ SCRIPT }}} placeholder')
     page = shell.replace('{{{ SCRIPT }}}', '<script>\n' + loader + '</script>')
+    # The downloads start while the page is still being read (the loader's fetches take them
+    # over), as a script element in the page would.
+    preload = ''.join('<link rel="preload" href="%s" as="fetch" crossorigin>\n' % n for n in sorted(made))
+    page = page.replace('<head>\n', '<head>\n' + preload, 1)
     write(os.path.join(a.out, 'index.html'), page.encode('utf-8'))
     for old in OldFiles:
         if os.path.exists(os.path.join(a.out, old)):
