@@ -1,87 +1,299 @@
-// page_figures.mjs — the page's figures, measured in Debian's chromium (headless, software
-// rendering): what the folder weighs as a server sends it (plain and gzipped), the time from
-// navigation to the first picture that is not black, the share of the main thread the page keeps
-// busy standing in the menu with the music playing, and the audio latency from a speaker write on
-// the game's clock to its sound leaving the browser.
+// page_figures.mjs — the page's figures, each beside an empty page measured in the same run, in
+// Debian's chromium (headless, software rendering), the built folder served by a plain static
+// server that does not compress (python3 -m http.server):
+// - bytes on the wire: every response body and header the page's load brings, as the browser
+//   counted them (DevTools' encodedDataLength);
+// - navigation to the first composited frame that shows the picture: a fresh browser each load,
+//   the frames taken from the compositor (a DevTools screencast, each frame with the moment it
+//   was drawn), the first whose picture area is not black; the empty page's first frame;
+// - CPU of all the browser's processes (utime + stime of its whole process tree from /proc over
+//   the same seconds), standing in the menu with the music playing and during a fight;
+// - audio latency from a speaker write on the game's clock to its sound leaving the browser,
+//   with the worklet's queue and the browser's and the device's buffers.
 //
 // usage: node bench/web/page_figures.mjs --site DIR [--loads N] [--seconds S] [--chromium PATH]
-// (needs `npm ci` in tests/web once, for playwright-core)
+// (needs `npm ci` in tests/web once, for playwright-core, and python3)
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
-import { launchChromium, options, serve, waitFor } from '../../tests/web/page_driver.mjs';
+import { options, waitFor } from '../../tests/web/page_driver.mjs';
+import { readPng } from '../../tests/web/png_read.mjs';
 
 const o = options('page_figures', ['site']);
 o.site = path.resolve(o.site);
 const loads = Number(o.loads || 5);
-const seconds = Number(o.seconds || 10);
+const seconds = Number(o.seconds || 20);
+const chromiumPath = o.chromium || process.env.CHROMIUM || '/usr/bin/chromium';
+const viewport = { width: 1000, height: 860 };
+const launchArgs = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--disable-quic',
+  '--autoplay-policy=no-user-gesture-required'];
 
-function median(values) {
-  const v = [...values].sort((a, b) => a - b);
-  return v[Math.floor(v.length / 2)];
-}
-
-for (const f of ['index.wasm', 'index.data', 'index.js', 'index.html']) {
-  const bytes = fs.readFileSync(path.join(o.site, f));
-  const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-  console.log(`size ${f}: ${bytes.length} bytes, ${gz} gzipped`);
-}
-
-const browser = await launchChromium(o.chromium);
-if (!browser) process.exit(1);
-const server = await serve(o.site);
-const url = `http://127.0.0.1:${server.address().port}/index.html`;
+let chromium;
 try {
-  // A fresh profile each time: nothing cached, no saved table.
-  const firsts = [];
-  for (let i = 0; i < loads; i++) {
-    const context = await browser.newContext({ viewport: { width: 1000, height: 860 } });
-    const page = await context.newPage();
-    await page.goto(url);
-    await waitFor('the first picture', () => page.evaluate(() =>
-      !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 20000);
-    firsts.push(await page.evaluate(() => Module.webPage.firstPictureMillis));
-    await context.close();
-  }
-  console.log(`navigation to first picture: median ${median(firsts).toFixed(0)} ms ` +
-    `(${loads} loads, ${Math.min(...firsts).toFixed(0)} to ${Math.max(...firsts).toFixed(0)} ms)`);
+  // From tests/web's node_modules, where `npm ci` put it.
+  ({ chromium } = createRequire(new URL('../../tests/web/package.json', import.meta.url))('playwright-core'));
+} catch {
+  console.log('playwright-core is not installed (npm ci in tests/web)');
+  process.exit(1);
+}
 
-  const context = await browser.newContext({ viewport: { width: 1000, height: 860 } });
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const range = (v) => `${Math.min(...v).toFixed(0)} to ${Math.max(...v).toFixed(0)}`;
+
+// python3 -m http.server on a free port, serving dir; resolves with its base URL.
+async function staticServer(dir) {
+  const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  const port = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (d) => {
+      text += d;
+      const m = text.match(/port (\d+)/);
+      if (m) resolve(Number(m[1]));
+    });
+    child.once('exit', () => reject(new Error('python3 -m http.server did not start')));
+  });
+  child.stdout.resume();
+  child.stderr.resume();
+  return { url: `http://127.0.0.1:${port}/`, close: () => child.kill() };
+}
+
+// The empty page: a blank document of its own, served the same way.
+const emptyDir = fs.mkdtempSync(path.join(os.tmpdir(), 'shiftfight-empty-'));
+fs.writeFileSync(path.join(emptyDir, 'index.html'),
+  '<!doctype html><html><head><meta charset="utf-8"><title>empty</title></head>' +
+  '<body style="background:#246"></body></html>');
+const site = await staticServer(o.site);
+const empty = await staticServer(emptyDir);
+
+// ---- bytes on the wire ---------------------------------------------------------------------
+
+async function wireBytes(browser, url, ready) {
+  const context = await browser.newContext({ viewport });
   const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForTimeout(4000);
-  await page.keyboard.press('Space'); // skips the scroll and starts the sound; the menu waits
-  await page.waitForTimeout(4000);
   const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
-    .find((m) => m.name === 'TaskDuration').value;
-  const counts = () => page.evaluate(() => ({
-    yields: Module._web_yields(), callbacks: Module.webAudio ? Module.webAudio.callbacks : 0,
-    pictures: Module.webPage.pictures,
-  }));
-  const latencies = [];
-  const c0 = await counts(), b0 = await busy(), t0 = Date.now();
-  for (let i = 0; i < seconds * 4; i++) {
-    await page.waitForTimeout(250);
-    latencies.push(await page.evaluate(() => Module._web_audioLatencyMillis()));
-  }
-  const c1 = await counts(), b1 = await busy(), wall = (Date.now() - t0) / 1000;
-  console.log(`main thread busy standing in the menu: ${(100 * (b1 - b0) / wall).toFixed(1)} % ` +
-    `(${seconds} s; ${((c1.yields - c0.yields) / wall).toFixed(0)} turns given to the browser, ` +
-    `${((c1.callbacks - c0.callbacks) / wall).toFixed(0)} audio callbacks and ` +
-    `${((c1.pictures - c0.pictures) / wall).toFixed(1)} pictures a second)`);
-  const audio = await page.evaluate(() => ({
-    base: Module.webAudio.context.baseLatency, output: Module.webAudio.context.outputLatency,
-    late: Module._web_audioLateWrites(),
-  }));
-  console.log(`audio latency, speaker write to output: median ${median(latencies).toFixed(1)} ms ` +
-    `(${Math.min(...latencies).toFixed(1)} to ${Math.max(...latencies).toFixed(1)}; of it ` +
-    `${(1000 * audio.base).toFixed(1)} ms the browser's buffer and ${(1000 * audio.output).toFixed(1)} ms ` +
-    `the device's; ${audio.late} late writes)`);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  const bytes = new Map();
+  cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
+  const names = new Map();
+  cdp.on('Network.responseReceived', (e) => names.set(e.requestId, path.basename(new URL(e.response.url).pathname) || '/'));
+  await page.goto(url);
+  await ready(page);
+  await page.waitForTimeout(500);
   await context.close();
-} finally {
+  let total = 0;
+  const each = [];
+  for (const [id, n] of bytes) {
+    total += n;
+    each.push(`${names.get(id) || id} ${n}`);
+  }
+  return { total, each };
+}
+
+// ---- the first composited frame that shows the picture, in a fresh browser ------------------
+
+// Whether a frame shows the game's picture in box: some of it lit and some of it black (a blank
+// page before it is all white, the loading page's picture all black); with no box, whether it
+// shows the empty page's colour.
+function shows(frame, box) {
+  const png = readPng(Buffer.from(frame, 'base64'));
+  if (box === null) {
+    const i = 4 * (Math.floor(png.height / 2) * png.width + Math.floor(png.width / 2));
+    return Math.abs(png.rgba[i] - 0x22) < 8 && Math.abs(png.rgba[i + 1] - 0x44) < 8 &&
+      Math.abs(png.rgba[i + 2] - 0x66) < 8;
+  }
+  let lit = 0, dark = 0, all = 0;
+  for (let y = Math.floor(box.y); y < Math.min(png.height, box.y + box.h); y++) {
+    for (let x = Math.floor(box.x); x < Math.min(png.width, box.x + box.w); x++) {
+      const i = 4 * (y * png.width + x);
+      const most = Math.max(png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]);
+      all++;
+      if (most > 40) lit++;
+      else if (most < 16) dark++;
+    }
+  }
+  return all > 0 && lit > 0.01 * all && dark > 0.01 * all;
+}
+
+// Milliseconds from navigation to the first screencast frame that shows the picture (or, with no
+// box, the empty page), and when the game drew its first picture.
+async function firstFrame(url, box, timeoutMs) {
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
+  try {
+    const context = await browser.newContext({ viewport });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const frames = [];
+    cdp.on('Page.screencastFrame', (e) => {
+      frames.push({ at: e.metadata.timestamp * 1000, data: e.data });
+      cdp.send('Page.screencastFrameAck', { sessionId: e.sessionId }).catch(() => {});
+    });
+    await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
+    await page.goto(url);
+    const origin = await page.evaluate(() => performance.timeOrigin);
+    let found = null;
+    const end = Date.now() + timeoutMs;
+    while (found === null && Date.now() < end) {
+      await page.waitForTimeout(50);
+      for (const f of frames.splice(0)) {
+        if (f.at >= origin && (box === null || shows(f.data, box))) {
+          found = f.at - origin;
+          break;
+        }
+      }
+    }
+    const drawn = await page.evaluate(() => (window.Module && Module.webPage ? Module.webPage.firstPictureMillis : 0));
+    return { frame: found, drawn };
+  } finally {
+    await browser.close();
+  }
+}
+
+// ---- CPU of the browser's whole process tree ------------------------------------------------
+
+function processTree(root) {
+  const parents = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'latin1');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {}
+  }
+  let ticks = 0, count = 0;
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = parents.get(p)?.ppid ?? 0) if (p === root) return true;
+    return false;
+  };
+  for (const [pid, p] of parents) {
+    if (inTree(pid)) {
+      ticks += p.ticks;
+      count++;
+    }
+  }
+  return { ticks, count };
+}
+
+const TicksPerSecond = 100; // USER_HZ on Linux
+
+async function cpuOver(rootPid, page, secondsOf) {
+  const counts = () => page.evaluate(() => (window.Module && Module._web_yields ? {
+    yields: Module._web_yields(), blocks: Module.webAudio ? Module.webAudio.callbacks || 0 : 0,
+    pictures: Module.webPage.pictures,
+  } : { yields: 0, blocks: 0, pictures: 0 }));
+  const c0 = await counts(), p0 = processTree(rootPid), t0 = Date.now();
+  await page.waitForTimeout(secondsOf * 1000);
+  const c1 = await counts(), p1 = processTree(rootPid), wall = (Date.now() - t0) / 1000;
+  return {
+    percent: (100 * (p1.ticks - p0.ticks)) / TicksPerSecond / wall, processes: p1.count,
+    yields: (c1.yields - c0.yields) / wall, blocks: (c1.blocks - c0.blocks) / wall,
+    pictures: (c1.pictures - c0.pictures) / wall,
+  };
+}
+
+const describe = (c) => `${c.percent.toFixed(2)} % of a core (${c.processes} processes; ` +
+  `${c.yields.toFixed(0)} turns given to the browser, ${c.blocks.toFixed(0)} audio blocks and ` +
+  `${c.pictures.toFixed(1)} pictures a second)`;
+
+// ---- the run ---------------------------------------------------------------------------------
+
+try {
+  for (const f of fs.readdirSync(o.site).sort()) {
+    console.log(`file ${f}: ${fs.statSync(path.join(o.site, f)).size} bytes`);
+  }
+  const gameUrl = `${site.url}index.html?trace`;
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
+  const gameReady = (page) => waitFor('the first picture', () => page.evaluate(() =>
+    !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 30000);
+  const wire = await wireBytes(browser, gameUrl, gameReady);
+  const wireEmpty = await wireBytes(browser, empty.url, async () => {});
   await browser.close();
-  server.close();
+  console.log(`bytes on the wire from python3 -m http.server: ${wire.total} (${(wire.total / 1024).toFixed(0)} KB; ` +
+    `${wire.each.join(', ')}); the empty page ${wireEmpty.total}; goal at most 350 KB`);
+
+  // Where the picture sits, for the frames.
+  const probe = await chromium.launch({ executablePath: chromiumPath, headless: true, args: launchArgs });
+  const probePage = await (await probe.newContext({ viewport })).newPage();
+  await probePage.goto(gameUrl);
+  await gameReady(probePage);
+  const box = await probePage.evaluate(() => {
+    const r = document.getElementById('display').getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height };
+  });
+  await probe.close();
+  const game = [], drawn = [], blank = [];
+  for (let i = 0; i < loads; i++) {
+    const g = await firstFrame(gameUrl, box, 30000);
+    if (g.frame !== null) game.push(g.frame);
+    drawn.push(g.drawn);
+    const e = await firstFrame(empty.url, null, 10000);
+    if (e.frame !== null) blank.push(e.frame);
+  }
+  console.log(`navigation to the first composited frame showing the picture, fresh browser: median ` +
+    `${median(game).toFixed(0)} ms (${game.length} of ${loads} loads, ${range(game)}; the game drew it at ` +
+    `${median(drawn).toFixed(0)} ms); the empty page's first frame: median ${median(blank).toFixed(0)} ms ` +
+    `(${range(blank)})`);
+
+  // CPU: one browser, one tab at a time.
+  const server = await chromium.launchServer({ executablePath: chromiumPath, headless: true, args: launchArgs });
+  const root = server.process().pid;
+  const cpuBrowser = await chromium.connect(server.wsEndpoint());
+  try {
+    const context = await cpuBrowser.newContext({ viewport });
+    let page = await context.newPage();
+    await page.goto(empty.url);
+    await page.waitForTimeout(2000);
+    const idle = await cpuOver(root, page, seconds);
+    await page.close();
+    console.log(`CPU, all the browser's processes, the empty page: ${describe(idle)}`);
+
+    // The game without its trace (which costs the page more than the game does): into the menu
+    // and the fight by the clock; the pictures a second show where it stands.
+    page = await context.newPage();
+    await page.goto(`${site.url}index.html`);
+    await gameReady(page);
+    await page.waitForTimeout(4000);
+    await page.keyboard.press('Space'); // skips the scroll and starts the sound; the menu waits
+    await page.waitForTimeout(4000);
+    const menu = await cpuOver(root, page, seconds);
+    console.log(`CPU, all the browser's processes, standing in the menu: ${describe(menu)}; goal under 3 %`);
+
+    const latencies = [];
+    for (let i = 0; i < 20; i++) {
+      await page.waitForTimeout(100);
+      latencies.push(await page.evaluate(() => Module._web_audioLatencyMillis()));
+    }
+    const audio = await page.evaluate(() => {
+      const a = Module.webAudio;
+      return { path: a.path, base: a.context.baseLatency, output: a.context.outputLatency,
+               queued: (a.sent - a.played) || 0, starved: a.starved || 0, rate: a.context.sampleRate,
+               late: Module._web_audioLateWrites() };
+    });
+    console.log(`audio latency, speaker write to output: median ${median(latencies).toFixed(1)} ms ` +
+      `(${Math.min(...latencies).toFixed(1)} to ${Math.max(...latencies).toFixed(1)}; through the ${audio.path}; ` +
+      `of it 12 ms the speaker's sample line behind the clock, ${(1000 * audio.queued / audio.rate).toFixed(1)} ms ` +
+      `queued in the worklet, ${(1000 * audio.base).toFixed(1)} ms the browser's buffer and ` +
+      `${(1000 * audio.output).toFixed(1)} ms the device's; ${audio.starved} frames starved, ${audio.late} late ` +
+      `writes); goal under 50 ms; the empty page plays none`);
+
+    await page.keyboard.press('Enter'); // the first opponent: the tip, then the fight
+    await page.waitForTimeout(10000);
+    await page.keyboard.down('Space'); // the hero guards: the fight goes on
+    await page.waitForTimeout(1000);
+    const fight = await cpuOver(root, page, seconds);
+    console.log(`CPU, all the browser's processes, during a fight: ${describe(fight)}; goal under 15 %`);
+  } finally {
+    await cpuBrowser.close();
+    await server.close();
+  }
+} finally {
+  site.close();
+  empty.close();
+  fs.rmSync(emptyDir, { recursive: true, force: true });
 }

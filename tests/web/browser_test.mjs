@@ -23,6 +23,7 @@ import { SkipStatus, launchChromium, options, serve, waitFor } from './page_driv
 import { TableBytes, makePlayer, openTab, readStore, reloadTab, servedFin } from './page_tabs.mjs';
 import { checkOptions } from './options_checks.mjs';
 import { checkOffline } from './offline_checks.mjs';
+import { checkLoading } from './load_checks.mjs';
 import { checkHiddenPage, checkPause, checkPortTab } from './port_checks.mjs';
 import { readPng } from './png_read.mjs';
 import { checkStore } from './store_checks.mjs';
@@ -87,19 +88,13 @@ function wavSamples(bytes) {
   return new Float64Array(0);
 }
 
-// What the page's audio node played for about two seconds, with where its first sample sits on
-// the game's clock, and the journal to replay it.
+// What the page handed its audio node for about two seconds, block by block with where each
+// block's first sample sits on the game's clock, and the journal to replay it.
 async function recordSound(page) {
   await page.evaluate(() => {
-    const node = Module.webAudio.node;
-    const fill = node.onaudioprocess;
     window.recorded = [];
-    node.onaudioprocess = (event) => {
-      fill(event);
-      if (window.recorded.length < 400) {
-        window.recorded.push({ at: Module._web_audioFirstMicros(),
-          samples: Array.from(event.outputBuffer.getChannelData(0)) });
-      }
+    Module.webAudio.onSamples = (samples, at) => {
+      if (window.recorded.length < 400) window.recorded.push({ at, samples: Array.from(samples) });
     };
   });
   await waitFor('two seconds of sound', () => page.evaluate(() => window.recorded.length >= 400), 10000);
@@ -362,6 +357,9 @@ async function main() {
 
     // Installed and offline (offline_checks.mjs).
     await checkOffline({ check, browser, site: o.site });
+
+    // The load: its size, the progress bar, what the page says when it cannot start.
+    await checkLoading({ check, browser, site: o.site, data: o.data, shots: o.shots, chromium: o.chromium });
 
     check('no errors on the page', errors.length === 0, errors.join('; '));
   } finally {

@@ -7,6 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { waitFor } from './page_driver.mjs';
+import { readPack, writePack } from './scene_pack.mjs';
 
 // ---- the player: keys through playwright, in order --------------------------------------------
 
@@ -184,19 +185,16 @@ export function writeStore(page, records) {
   }), records);
 }
 
-// The served folder copied to a new temporary folder with another fin.slf in index.data: one palette byte changed and
-// another name in the default table's last row, as a new build would bring.
+// The served folder copied to a new temporary folder with another fin.slf in its scene pack: one
+// palette byte changed and another name in the default table's last row, as a new build would bring.
 export function newBuild(site, tableAt) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'shiftfight-site-'));
   for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
-  const script = fs.readFileSync(path.join(dir, 'index.js'), 'latin1');
-  const m = script.match(/"filename":\s*"\/game\/fin\.slf",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/);
-  if (!m) throw new Error('index.js does not say where fin.slf lies in index.data');
-  const data = fs.readFileSync(path.join(dir, 'index.data'));
-  const fin = data.subarray(Number(m[1]), Number(m[2]));
+  const files = readPack(fs.readFileSync(path.join(dir, 'scenes.pack.gz')));
+  const fin = files.find((f) => f.name === 'fin.slf').bytes;
   fin[32 + 3 * 200 + 1] ^= 1; // a colour of the palette
   fin.write('N', tableAt + 2 * RowBytes + 4, 'latin1'); // OLD ODO -> OLD NDO
-  fs.writeFileSync(path.join(dir, 'index.data'), data);
+  fs.writeFileSync(path.join(dir, 'scenes.pack.gz'), writePack(files));
   return { dir, fin: Buffer.from(fin) };
 }
 

@@ -7,10 +7,11 @@ if(NOT WEB_DIR OR NOT SITE_DIR)
   message(FATAL_ERROR "site_files.cmake needs WEB_DIR and SITE_DIR")
 endif()
 
-# index.html is emscripten's shell and sw.js the worker's template: both are written otherwise.
+# index.html is the page's shell and sw.js the worker's template: both are written otherwise; the
+# loader goes into index.html and the VGA look into the game's code.
 file(GLOB page_files RELATIVE ${WEB_DIR} ${WEB_DIR}/*)
 foreach(f ${page_files})
-  if(NOT f STREQUAL "index.html" AND NOT f STREQUAL "sw.js" AND NOT IS_DIRECTORY ${WEB_DIR}/${f})
+  if(NOT f MATCHES "^(index\\.html|sw\\.js|loader\\.js|vga_look\\.js)$" AND NOT IS_DIRECTORY ${WEB_DIR}/${f})
     configure_file(${WEB_DIR}/${f} ${SITE_DIR}/${f} COPYONLY)
   endif()
 endforeach()

@@ -14,10 +14,12 @@ if(NOT SHIFTFIGHT_WEB STREQUAL "OFF" AND TARGET slf_data)
     find_path(ACORN_NODE_PATH acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs
       NO_DEFAULT_PATH)
   endif()
-  if(EMCC_PROGRAM AND EMSCRIPTEN_TOOLCHAIN AND ACORN_NODE_PATH)
+  # site_pack.py writes the page's folder (emcc itself runs on Python).
+  find_program(WEB_PYTHON_PROGRAM python3)
+  if(EMCC_PROGRAM AND EMSCRIPTEN_TOOLCHAIN AND ACORN_NODE_PATH AND WEB_PYTHON_PROGRAM)
     set(SHIFTFIGHT_WEB_ENABLED ON)
   elseif(SHIFTFIGHT_WEB STREQUAL "ON")
-    message(FATAL_ERROR "SHIFTFIGHT_WEB is ON but emscripten (emcc) or node-acorn was not found")
+    message(FATAL_ERROR "SHIFTFIGHT_WEB is ON but emscripten (emcc), node-acorn or python3 was not found")
   elseif(EMCC_PROGRAM)
     message(STATUS "emcc is there but not node-acorn (its optimizer needs it): no page")
   endif()
@@ -40,7 +42,7 @@ if(SHIFTFIGHT_WEB_ENABLED)
       -DCMAKE_TOOLCHAIN_FILE=${EMSCRIPTEN_TOOLCHAIN} -DCMAKE_BUILD_TYPE=Release
       -DSHIFTFIGHT_WEB_DATA_DIR=${CMAKE_BINARY_DIR}/data
       -DSHIFTFIGHT_WEB_GENERATED_DIR=${CMAKE_BINARY_DIR}/generated
-      -DSHIFTFIGHT_WEB_OUT_DIR=${SHIFTFIGHT_WEB_SITE}
+      -DSHIFTFIGHT_WEB_OUT_DIR=${SHIFTFIGHT_WEB_SITE} -DSHIFTFIGHT_WEB_PYTHON=${WEB_PYTHON_PROGRAM}
     BUILD_COMMAND ${WEB_ENV} ${CMAKE_COMMAND} --build <BINARY_DIR>
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON

@@ -1,10 +1,12 @@
 // web_audio.cpp — the emulated speaker played through Web Audio.
 //
 // The game timestamps every speaker write on the virtual clock and drops it into a ring; the
-// page's audio node (web_library.js) asks for 256 samples at a time and they are rendered on its
+// page (web_library.js) asks for a block of samples whenever its AudioWorklet's queue runs low
+// (or its ScriptProcessorNode calls, where worklets are missing), and they are rendered on their
 // own sample line, 12 ms behind the clock, following slow drift without resampling, exactly as
-// the window's sound device does (speaker_timebase.h). Everything runs on the page's one thread:
-// the audio callback comes while the game sleeps in the browser, so the ring needs no atomics.
+// the window's sound device does (speaker_timebase.h). The rendering runs on the page's one
+// thread, while the game sleeps in the browser, so the ring needs no atomics; the worklet only
+// plays the blocks it is posted.
 #include <emscripten.h>
 
 #include "platform/pc/machine.h"
@@ -90,7 +92,7 @@ void audioClose() {
 
 extern "C" {
 
-// The audio node's callback: the next count samples, heard aheadMicros from now.
+// The page's call for the next count samples, heard aheadMicros from now.
 EMSCRIPTEN_KEEPALIVE float* web_audioFill(int count, double aheadMicros) {
     if (count > MostSamples)
         count = MostSamples;

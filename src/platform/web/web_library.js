@@ -1,6 +1,7 @@
 // web_library.js — the small pieces of the browser backend that only JavaScript can do: the wait
 // that hands the page back to the browser (and ends early when a key comes), the canvas and
-// the Web Audio node that plays the speaker. The page's own script
+// the Web Audio node that plays the speaker: an AudioWorklet (web_audio_worklet.js) fed with
+// blocks the speaker model renders here, or a ScriptProcessorNode where worklets are missing. The page's own script
 // (web/index.html) lays the canvas out; these functions only draw and report.
 mergeInto(LibraryManager.library, {
   // Sleeps for at most ms milliseconds under ASYNCIFY; web_wake ends the sleep early. The wake is
@@ -46,43 +47,123 @@ mergeInto(LibraryManager.library, {
 
   web_audioPause: function(paused) {
     var audio = Module.webAudio;
-    if (!audio) return;
+    if (!audio || !audio.context) return;
     audio.paused = !!paused;
     if (paused) audio.context.suspend();
     else audio.context.resume();
   },
 
+  // The one place the speaker's samples leave the game: count samples, heard aheadMicros from
+  // now, copied out of the game's memory. (A volume would be applied here; the browser test
+  // listens through audio.onSamples.)
+  $webAudioTake: function(count, aheadMicros) {
+    var audio = Module.webAudio;
+    var at = _web_audioFill(count, aheadMicros) >> 2;
+    var samples = HEAPF32.slice(at, at + count);
+    audio.callbacks++;
+    if (audio.onSamples) audio.onSamples(samples, _web_audioFirstMicros());
+    return samples;
+  },
+
+  // The browser's buffer and the device's, in microseconds.
+  $webAudioDeviceMicros: function(context) {
+    return ((context.outputLatency || 0) + (context.baseLatency || 0)) * 1e6;
+  },
+
+  // The worklet's queue kept at queueFrames: a block of blockFrames whenever it holds less (the
+  // worklet tells what it played every block's worth of frames).
+  $webAudioFeed__deps: ['$webAudioTake', '$webAudioDeviceMicros'],
+  $webAudioFeed: function(audio) {
+    var BlockFrames = audio.blockFrames, QueueFrames = audio.queueFrames;
+    var rate = audio.context.sampleRate;
+    while (audio.sent - audio.played < QueueFrames) {
+      var ahead = (audio.sent - audio.played) * 1e6 / rate + webAudioDeviceMicros(audio.context);
+      var samples = webAudioTake(BlockFrames, ahead);
+      // Copied, not transferred: for a kilobyte the copy costs less than detaching a buffer.
+      audio.node.port.postMessage(samples);
+      audio.sent += BlockFrames;
+    }
+  },
+
+  // Where the browser has no AudioWorklet: a ScriptProcessorNode asks for the samples itself.
+  $webAudioScriptNode__deps: ['$webAudioTake', '$webAudioDeviceMicros'],
+  $webAudioScriptNode: function(audio) {
+    var context = audio.context;
+    // 256 frames (5.3 ms) a callback: the smallest block the node takes.
+    var node = context.createScriptProcessor(256, 0, 1);
+    node.onaudioprocess = function(event) {
+      var out = event.outputBuffer.getChannelData(0);
+      var ahead = ((event.playbackTime || context.currentTime) - context.currentTime) * 1e6 +
+                  webAudioDeviceMicros(context);
+      out.set(webAudioTake(out.length, ahead));
+    };
+    node.connect(context.destination);
+    audio.node = node;
+    audio.path = 'script processor';
+  },
+
+  $webAudioWorklet__deps: ['$webAudioFeed', '$webAudioScriptNode'],
+  $webAudioWorklet: function(audio) {
+    var source = Module.webAudioWorkletSource;
+    if (!source || !audio.context.audioWorklet || typeof AudioWorkletNode !== 'function') {
+      webAudioScriptNode(audio);
+      return;
+    }
+    var url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+    audio.context.audioWorklet.addModule(url).then(function() {
+      var node = new AudioWorkletNode(audio.context, 'shiftfight-speaker', {
+        numberOfInputs: 0, outputChannelCount: [1],
+        processorOptions: {reportFrames: audio.blockFrames}});
+      node.port.onmessage = function(event) {
+        if (typeof event.data === 'number') {
+          audio.played = event.data;
+        } else {
+          audio.played = event.data.played;
+          audio.starved = event.data.starved;
+        }
+        webAudioFeed(audio);
+      };
+      node.connect(audio.context.destination);
+      audio.node = node;
+      audio.path = 'worklet';
+      webAudioFeed(audio);
+    }, function() {
+      webAudioScriptNode(audio);
+    }).finally(function() {
+      URL.revokeObjectURL(url);
+    });
+  },
+
+  $webAudioStart__deps: ['$webAudioWorklet'],
   $webAudioStart: function() {
     if (Module.webAudio) {
       var started = Module.webAudio;
-      if (!started.paused && started.context.state === 'suspended') started.context.resume();
+      if (started.context && !started.paused && started.context.state === 'suspended') started.context.resume();
       return;
     }
+    var page = Module.webPage;
     var AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextClass) return;
-    var context;
+    var context = null;
     try {
       // latencyHint 0: the smallest buffer the device allows (about 10 ms in Chromium, against
-      // some 40 ms for 'interactive'); the speaker's samples are made while the game sleeps,
-      // so the page is free when the node calls.
-      context = new AudioContextClass({latencyHint: 0, sampleRate: 48000});
+      // some 40 ms for 'interactive').
+      if (AudioContextClass) context = new AudioContextClass({latencyHint: 0, sampleRate: 48000});
     } catch (e) {
-      return; // no sound on this page; the game plays on silently
+      context = null;
     }
-    // 256 frames (5.3 ms) a callback: the smallest block the node takes.
-    var node = context.createScriptProcessor(256, 0, 1);
-    var audio = {context: context, node: node, callbacks: 0};
-    node.onaudioprocess = function(event) {
-      var out = event.outputBuffer.getChannelData(0);
-      // How far ahead of now these samples will be heard, for the latency figure.
-      var aheadMicros = ((event.playbackTime || context.currentTime) - context.currentTime) * 1e6 +
-                        ((context.outputLatency || 0) + (context.baseLatency || 0)) * 1e6;
-      var samples = _web_audioFill(out.length, aheadMicros);
-      out.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + out.length));
-      audio.callbacks++;
-    };
-    node.connect(context.destination);
+    if (!context) {
+      // The game plays on silently; the player is told once.
+      Module.webAudio = {context: null, paused: false, silent: true};
+      if (page && !page.notice) page.status('No sound: this browser has no Web Audio. The game plays silently.');
+      return;
+    }
+    // 256-frame blocks (5.3 ms), three queued: 39 ms from a speaker write to the output in
+    // Chromium; a larger block or queue adds its length to that; two queued give 28 ms but
+    // hundreds of writes a second come after their samples were made.
+    var audio = {context: context, node: null, path: '', callbacks: 0, sent: 0, played: 0,
+                 starved: 0, onSamples: null, blockFrames: 256, queueFrames: 768};
     Module.webAudio = audio;
+    webAudioWorklet(audio);
     context.resume().then(function() {
       if (Module.webPage) Module.webPage.soundStarted();
     });

@@ -92,6 +92,19 @@
     request.onblocked = function() { done(null); };
   }
 
+  // Whether the browser lets the page keep its settings (localStorage; the port reads and writes
+  // them, web_port.cpp): a page whose storage is refused says so once, with the table's word.
+  function settingsKept() {
+    try {
+      var store = window.localStorage;
+      store.setItem('shiftfight.probe', '1');
+      store.removeItem('shiftfight.probe');
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
   // Before the game starts: the stored records, read while the scene files come in.
   function load() {
     Module.addRunDependency('stored-table');
@@ -101,13 +114,17 @@
       finished = true;
       Module.removeRunDependency('stored-table');
     };
+    var settings = settingsKept();
     openDatabase(function(db) {
       database = db;
       if (!db) {
-        page.tell('High scores cannot be kept in this browser.');
+        page.tell(settings ? 'High scores cannot be kept in this browser.'
+                           : 'This browser refuses the page its storage: high scores and settings ' +
+                             'cannot be kept.');
         finish();
         return;
       }
+      if (!settings) page.tell('Settings cannot be kept in this browser: it refuses the page its storage.');
       try {
         var transaction = db.transaction('tables', 'readonly');
         var tables = transaction.objectStore('tables');
