@@ -210,8 +210,19 @@
     buildKeyboard();
     bindPicture();
     // A touch brings the controls; a key on a keyboard or a pad plugged in hides them.
+    // The press that brings them is taken where it fell (the options screen's cells): the page
+    // changes its layout only once that finger is lifted.
     window.addEventListener('pointerdown', function(e) {
-      if (e.pointerType === 'touch') setShown(true);
+      if (e.pointerType !== 'touch' || touch.shown) return;
+      var id = e.pointerId;
+      function lifted(u) {
+        if (u.pointerId !== id) return;
+        window.removeEventListener('pointerup', lifted, true);
+        window.removeEventListener('pointercancel', lifted, true);
+        setTimeout(function() { setShown(true); }, 0);
+      }
+      window.addEventListener('pointerup', lifted, true);
+      window.addEventListener('pointercancel', lifted, true);
     }, true);
     window.addEventListener('keydown', function(e) { if (e.isTrusted) setShown(false); }, true);
     window.addEventListener('gamepadconnected', function() { setShown(false); });

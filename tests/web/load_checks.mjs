@@ -51,7 +51,7 @@ async function checkWireAndFiles(check, browser, url, data) {
     page.wire.bytes > 0 && page.wire.bytes <= MostWireBytes,
     `${page.wire.bytes} bytes (${page.wire.names.join(', ')})`);
   const hashes = await page.evaluate((names) => Promise.all(names.map(async (n) => {
-    const bytes = FS.readFile('/game/' + n);
+    const bytes = Module.FS.readFile('/game/' + n);
     const digest = await crypto.subtle.digest('SHA-256', bytes);
     return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
   })), SceneFiles);
