@@ -141,7 +141,20 @@ export async function launchHeadedChromium(chromiumOption) {
         }
       }
     }
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    // Its helper processes may still be writing there for a moment after it went: the profile
+    // is removed again after a while, and one left in the temporary folder fails nothing.
+    for (let attempt = 0; ; attempt++) {
+      try {
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+        break;
+      } catch (e) {
+        if (attempt === 4) {
+          console.log(`left the headed chromium's profile ${profile}: ${e.message}`);
+          break;
+        }
+        await new Promise((r) => setTimeout(r, 1000));
+      }
+    }
   };
   // A display number of the caller's keeps clear of other Xvfb servers started at the same time.
   const wanted = (process.env.SHIFTFIGHT_XVFB_DISPLAY || '').replace(/^:/, '');
