@@ -186,7 +186,13 @@ export async function checkPortTab(check, context, url) {
     await page.evaluate((b) => window.pressPad(b, false), b);
     await page.waitForTimeout(150);
   };
-  await page.evaluate(() => { window.testPad.connected = true; });
+  await page.evaluate(() => {
+    window.testPad.connected = true;
+    // As a browser does when a pad is plugged in (or first pressed): the page asks after it.
+    const announced = new Event('gamepadconnected');
+    announced.gamepad = window.testPad;
+    window.dispatchEvent(announced);
+  });
   await page.waitForTimeout(300);
   const plugged = await page.evaluate(() => document.getElementById('status').textContent);
   await press(0); // A: Enter in the menu

@@ -1,7 +1,11 @@
 // web_pad.cpp — the browser's Gamepad API as the port's pads: pads are read at every turn the
 // page takes (the API has no events for buttons), compared with what they were, and the changes
 // handed on in the port's vocabulary through the one pad table's standard mapping
-// (port/pad_table.h). A pad plugged in or out at any time comes and goes with its index.
+// (port/pad_table.h). A pad plugged in or out at any time comes and goes with its index. A
+// browser shows no pad to the page before it has announced one (gamepadconnected), and asking
+// before that keeps its pad thread busy for nothing: the pads are read only after an
+// announcement.
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -29,11 +33,27 @@ int scaled(double v) {
     return s > 32767 ? 32767 : s < -32768 ? -32768 : int(s);
 }
 
+// clang-format off
+// Whether the browser has announced a pad in this page, kept on the window so that a game begun
+// by "play again" knows of a pad the last one was told of.
+EM_JS(int, web_padAnnounced, (), {
+    if (!window.shiftfightPads) {
+        window.shiftfightPads = {announced: false};
+        window.addEventListener('gamepadconnected', function() {
+            window.shiftfightPads.announced = true;
+        });
+    }
+    return window.shiftfightPads.announced ? 1 : 0;
+});
+// clang-format on
+
 } // namespace
 
 namespace web {
 
 void padsPoll() {
+    if (!web_padAnnounced())
+        return;
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS)
         return;
     int count = emscripten_get_num_gamepads();
