@@ -22,25 +22,13 @@
 #include "port/port_fixture.h"
 #include "sdl/child_run.h"
 #include "support/full_disk.h"
-#include "tools/slftool/png_read.h"
+#include "support/png_back.h"
 
 namespace {
 
 using namespace porttest;
 
-struct Picture {
-    uint8_t pixels[1280 * 960];
-    uint8_t palette[768];
-    int width = 0, height = 0;
-};
-
-std::unique_ptr<Picture> readBack(const std::string& path) {
-    auto p = std::make_unique<Picture>();
-    EXPECT_TRUE(capture::readIndexedPng(path.c_str(), p->pixels, sizeof p->pixels, &p->width,
-                                        &p->height, p->palette))
-        << path;
-    return p;
-}
+using testpng::readBack;
 
 std::unique_ptr<pc::VideoState> patterned(uint8_t panning) {
     auto v = std::make_unique<pc::VideoState>();

@@ -29,22 +29,6 @@ std::unique_ptr<pc::VideoState> picture() {
     return v;
 }
 
-// What the window's surface holds.
-class DisplayTest : public sdltest::WindowTest {
-  protected:
-    static std::vector<uint8_t> shown() {
-        SDL_Surface* s = SDL_GetWindowSurface(window());
-        std::vector<uint8_t> bytes;
-        if (!s)
-            return bytes;
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-            bytes.insert(bytes.end(), row, row + s->w * s->format->BytesPerPixel);
-        }
-        return bytes;
-    }
-};
-
 // Pictures that change a little each: a sprite moving, a column at the right edge, a colour.
 void playChanges(pc::VideoState& v, int frames) {
     for (int f = 0; f < frames; ++f) {
@@ -59,56 +43,62 @@ void playChanges(pc::VideoState& v, int frames) {
     }
 }
 
-TEST_F(DisplayTest, WhatChangedDrawnAloneLooksAsTheWholePictureDrawn) {
-    struct Case {
-        port::PictureMode mode;
-        int width, height;
-    };
-    using M = port::PictureMode;
-    const Case cases[] = {{M::Sharp43, 960, 720},    {M::Integer43, 960, 720},
-                          {M::Square, 960, 720},     {M::Sharp43, 1200, 600},
-                          {M::Integer43, 1200, 600}, {M::Square, 1200, 600}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "mode " << int(c.mode) << " " << c.width << "x" << c.height);
-        SDL_SetWindowSize(window(), c.width, c.height);
-        sdl::displaySetMode(c.mode);
-        auto v = picture();
-        sdl::displayPicture(*v);
-        playChanges(*v, 6);
-        std::vector<uint8_t> parts = shown();
-        sdl::displayRedraw();
-        std::vector<uint8_t> whole = shown();
-        ASSERT_FALSE(whole.empty());
-        EXPECT_TRUE(parts == whole);
+struct SizeCase {
+    port::PictureMode mode;
+    int width, height;
+};
+
+// What the window's surface holds.
+class DisplayTest : public sdltest::WindowTest {
+  protected:
+    static std::vector<uint8_t> shown() {
+        SDL_Surface* s = SDL_GetWindowSurface(window());
+        std::vector<uint8_t> bytes;
+        if (!s)
+            return bytes;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+            bytes.insert(bytes.end(), row, row + s->w * s->format->BytesPerPixel);
+        }
+        return bytes;
     }
+
+    // At each size and mode: a picture shown, then changes played on it, leave in the window what
+    // a whole redraw of the last picture leaves.
+    template <size_t N> static void expectChangesDrawnAsTheWhole(const SizeCase (&cases)[N]) {
+        for (const SizeCase& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << int(c.mode) << " " << c.width << "x" << c.height);
+            SDL_SetWindowSize(window(), c.width, c.height);
+            sdl::displaySetMode(c.mode);
+            auto v = picture();
+            sdl::displayPicture(*v);
+            playChanges(*v, 6);
+            std::vector<uint8_t> parts = shown();
+            sdl::displayRedraw();
+            std::vector<uint8_t> whole = shown();
+            ASSERT_FALSE(whole.empty());
+            EXPECT_TRUE(parts == whole);
+        }
+    }
+};
+
+TEST_F(DisplayTest, WhatChangedDrawnAloneLooksAsTheWholePictureDrawn) {
+    using M = port::PictureMode;
+    const SizeCase cases[] = {{M::Sharp43, 960, 720},    {M::Integer43, 960, 720},
+                              {M::Square, 960, 720},     {M::Sharp43, 1200, 600},
+                              {M::Integer43, 1200, 600}, {M::Square, 1200, 600}};
+    expectChangesDrawnAsTheWhole(cases);
 }
 
 TEST_F(DisplayTest, WithTheLookWhatChangedDrawnAloneLooksAsTheWholePictureDrawn) {
-    struct Case {
-        port::PictureMode mode;
-        int width, height;
-    };
     using M = port::PictureMode;
-    const Case cases[] = {{M::Sharp43, 960, 720},
-                          {M::Sharp43, 1600, 1200},
-                          {M::Integer43, 1300, 1000},
-                          {M::Square, 1001, 777}};
+    const SizeCase cases[] = {{M::Sharp43, 960, 720},
+                              {M::Sharp43, 1600, 1200},
+                              {M::Integer43, 1300, 1000},
+                              {M::Square, 1001, 777}};
     sdl::displaySetLook(true);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "mode " << int(c.mode) << " " << c.width << "x" << c.height);
-        SDL_SetWindowSize(window(), c.width, c.height);
-        sdl::displaySetMode(c.mode);
-        auto v = picture();
-        sdl::displayPicture(*v);
-        playChanges(*v, 6);
-        std::vector<uint8_t> parts = shown();
-        sdl::displayRedraw();
-        std::vector<uint8_t> whole = shown();
-        ASSERT_FALSE(whole.empty());
-        EXPECT_TRUE(parts == whole);
-    }
+    expectChangesDrawnAsTheWhole(cases);
     sdl::displaySetLook(false);
 }
 

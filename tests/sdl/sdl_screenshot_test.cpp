@@ -19,25 +19,13 @@
 #include "sdl/window_fixture.h"
 #include "support/full_disk.h"
 #include "support/platform_skip.h"
-#include "tools/slftool/png_read.h"
+#include "support/png_back.h"
 
 namespace {
 
 using sdltest::WindowTest;
 
-struct Picture {
-    uint8_t pixels[1280 * 960];
-    uint8_t palette[768];
-    int width = 0, height = 0;
-};
-
-std::unique_ptr<Picture> readBack(const std::string& path) {
-    auto p = std::make_unique<Picture>();
-    EXPECT_TRUE(capture::readIndexedPng(path.c_str(), p->pixels, sizeof p->pixels, &p->width,
-                                        &p->height, p->palette))
-        << path;
-    return p;
-}
+using testpng::readBack;
 
 TEST_F(WindowTest, F12SavesThePictureShownAndNamesItInTheTitle) {
     platform::setVideoMode(0x13);

@@ -70,15 +70,20 @@ export function serve(root, port = 0) {
 const chromiumPath = (chromiumOption) => chromiumOption || process.env.CHROMIUM ||
   findOnPath(['chromium', 'chromium-browser', 'google-chrome']);
 
-export async function launchChromium(chromiumOption) {
-  const executablePath = chromiumPath(chromiumOption);
-  let chromium;
+// playwright-core's chromium driver, or null after saying it is not installed.
+async function playwrightChromium() {
   try {
-    ({ chromium } = await import('playwright-core'));
+    return (await import('playwright-core')).chromium;
   } catch {
     console.log('playwright-core is not installed (npm ci in tests/web)');
     return null;
   }
+}
+
+export async function launchChromium(chromiumOption) {
+  const executablePath = chromiumPath(chromiumOption);
+  const chromium = await playwrightChromium();
+  if (!chromium) return null;
   if (!executablePath) {
     console.log('no chromium on PATH');
     return null;
@@ -115,13 +120,8 @@ function readUntil(stream, pattern, timeoutMs) {
 export async function launchHeadedChromium(chromiumOption) {
   const executablePath = chromiumPath(chromiumOption);
   const xvfbPath = findOnPath(['Xvfb']);
-  let chromium;
-  try {
-    ({ chromium } = await import('playwright-core'));
-  } catch {
-    console.log('playwright-core is not installed (npm ci in tests/web)');
-    return null;
-  }
+  const chromium = await playwrightChromium();
+  if (!chromium) return null;
   if (!executablePath || !xvfbPath) {
     console.log(executablePath ? 'no Xvfb on PATH (apt-get install xvfb)' : 'no chromium on PATH');
     return null;
