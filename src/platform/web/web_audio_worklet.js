@@ -24,7 +24,9 @@ class ShiftfightSpeaker extends AudioWorkletProcessor {
     while (i < out.length && this.blocks.length) {
       const block = this.blocks[0];
       const n = Math.min(out.length - i, block.length - this.at);
-      out.set(block.subarray(this.at, this.at + n), i);
+      // Copied by hand: a subarray would be a new object 375 times a second for the audio
+      // thread's collector to sweep up.
+      for (let k = 0; k < n; k++) out[i + k] = block[this.at + k];
       i += n;
       this.at += n;
       if (this.at === block.length) {

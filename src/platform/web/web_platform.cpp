@@ -62,6 +62,7 @@ bool open() {
         return true;
     page.open = true;
     page.lastYield = wallMicros();
+    pc::backendWaitsFreeUntil(0);
     pc::pacerStart({wallMicros, waitForInput}, pc::machineMicros());
     web::journalOpen();
     web::keysOpen();
@@ -83,6 +84,7 @@ void close() {
     web::portClose();
     web::audioClose();
     web::keysClose();
+    pc::backendWaitsFreeUntil(0);
 }
 
 void poll(uint64_t) {
@@ -95,7 +97,16 @@ bool grantsMemory(uint32_t) {
 }
 
 uint64_t waitUntil(uint64_t now, uint64_t t, bool) {
-    return pc::pacedWait(now, t);
+    uint64_t reached = pc::pacedWait(now, t);
+    // Up to the moment the clock may run ahead of the page's clock (about a millisecond), the
+    // effects' 20 µs steps need no pacing: the machine lets its clock run by itself there instead
+    // of reading the page's clock at every step. No key can come in meanwhile: the page's events
+    // arrive only while the game sleeps.
+    uint64_t free = pc::pacerFreeUntil();
+    if (free > reached + pc::PacerAheadMicros)
+        free = reached + pc::PacerAheadMicros;
+    pc::backendWaitsFreeUntil(free);
+    return reached;
 }
 
 void present(const pc::VideoState& video, uint64_t micros) {
