@@ -93,11 +93,14 @@ function wavSamples(bytes) {
 async function recordSound(page) {
   await page.evaluate(() => {
     window.recorded = [];
+    window.recordedSamples = 0;
     Module.webAudio.onSamples = (samples, at) => {
-      if (window.recorded.length < 400) window.recorded.push({ at, samples: Array.from(samples) });
+      if (window.recordedSamples >= 96000) return;
+      window.recorded.push({ at, samples: Array.from(samples) });
+      window.recordedSamples += samples.length;
     };
   });
-  await waitFor('two seconds of sound', () => page.evaluate(() => window.recorded.length >= 400), 10000);
+  await waitFor('two seconds of sound', () => page.evaluate(() => window.recordedSamples >= 96000), 10000);
   return page.evaluate(() => ({ blocks: window.recorded,
     journal: Module.UTF8ToString(Module._web_journal()) }));
 }

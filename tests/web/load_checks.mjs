@@ -214,18 +214,19 @@ async function checkSoundPaths(check, browser, url) {
     await page.keyboard.press('Space');
     await waitFor('the sound', () => page.evaluate(() =>
       !!(Module.webAudio && Module.webAudio.path && Module.webAudio.callbacks > 0)), 5000);
-    const a0 = await page.evaluate(() => ({ path: Module.webAudio.path, blocks: Module.webAudio.callbacks }));
+    const a0 = await page.evaluate(() => ({ path: Module.webAudio.path, frames: Module.webAudio.frames,
+      at: performance.now() }));
     await page.waitForTimeout(1000);
-    const a1 = await page.evaluate(() => ({ blocks: Module.webAudio.callbacks,
+    const a1 = await page.evaluate(() => ({ frames: Module.webAudio.frames, at: performance.now(),
       state: Module.webAudio.context.state, starved: Module.webAudio.starved || 0 }));
-    const perSecond = a1.blocks - a0.blocks;
+    const perSecond = Math.round((a1.frames - a0.frames) * 1000 / (a1.at - a0.at));
     // The deprecated node warns in the console; through the worklet nothing may.
     const warned = console.filter((t) => /ScriptProcessor/i.test(t));
-    // 48,000 samples a second in blocks of 256.
+    // 48,000 samples a second, whatever the blocks.
     check(`the sound plays ${c.name}`, a0.path === c.path && a1.state === 'running' &&
-      perSecond > 150 && perSecond < 230 && errors.length === 0 &&
+      perSecond > 40000 && perSecond < 56000 && errors.length === 0 &&
       (c.path !== 'worklet' || warned.length === 0),
-      `${a0.path}, ${perSecond} blocks in a second, ${a1.starved} frames starved, ` +
+      `${a0.path}, ${perSecond} samples in a second, ${a1.starved} frames starved, ` +
       `${warned.length ? 'warned: ' + warned[0] : 'no warning'}` +
       (errors.length ? `; errors: ${errors.join('; ')}` : ''));
     await context.close();

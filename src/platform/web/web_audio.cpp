@@ -38,6 +38,7 @@ struct Audio {
     pc::SpeakerTimeBase base{};
     uint64_t lateSeen = 0;
     double latencyMicros = 0; // from a write on the clock to its sound leaving the page
+    double behindMicros = 0;  // of it, how far the sample line is behind the clock
     double firstMicros = 0;   // the moment on the clock of the last block's first sample
     float out[MostSamples];
 };
@@ -112,6 +113,7 @@ EMSCRIPTEN_KEEPALIVE float* web_audioFill(int count, double aheadMicros) {
     double firstMicros = audio->base.baseMicros + double(first) * 1e6 / pc::SampleRate;
     audio->firstMicros = firstMicros;
     audio->latencyMicros = double(now) + aheadMicros - firstMicros;
+    audio->behindMicros = double(now) - firstMicros;
     uint64_t late = audio->synth.lateWrites - audio->lateSeen;
     audio->lateSeen = audio->synth.lateWrites;
     pc::speakerAddStats({uint64_t(count), late, 0});
@@ -120,6 +122,10 @@ EMSCRIPTEN_KEEPALIVE float* web_audioFill(int count, double aheadMicros) {
 
 EMSCRIPTEN_KEEPALIVE double web_audioLatencyMillis() {
     return audio->latencyMicros / 1000.0;
+}
+
+EMSCRIPTEN_KEEPALIVE double web_audioBehindMillis() {
+    return audio->behindMicros / 1000.0;
 }
 
 // Where the samples just given sit on the game's clock (the browser test compares them with the

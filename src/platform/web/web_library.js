@@ -61,6 +61,7 @@ mergeInto(LibraryManager.library, {
     var at = _web_audioFill(count, aheadMicros) >> 2;
     var samples = HEAPF32.slice(at, at + count);
     audio.callbacks++;
+    audio.frames += count;
     if (audio.onSamples) audio.onSamples(samples, _web_audioFirstMicros());
     return samples;
   },
@@ -158,9 +159,13 @@ mergeInto(LibraryManager.library, {
       return;
     }
     // 256-frame blocks (5.3 ms), three queued: 39 ms from a speaker write to the output in
-    // Chromium; a larger block or queue adds its length to that; two queued give 28 ms but
+    // Chromium. Fewer, larger blocks would wake the page and the audio thread less, but a block
+    // made at once must lie wholly behind the clock, so the speaker's sample line moves back by
+    // its length (speaker_timebase.h): 512-frame blocks cost 5 to 16 ms more (44 to 55 ms, past
+    // the 50 ms the game's sound may lag), and starting them with silence instead of a burst
+    // left too little time for writes still to come (hundreds late). Two queued give 28 ms but
     // hundreds of writes a second come after their samples were made.
-    var audio = {context: context, node: null, path: '', callbacks: 0, sent: 0, played: 0,
+    var audio = {context: context, node: null, path: '', callbacks: 0, frames: 0, sent: 0, played: 0,
                  starved: 0, onSamples: null, blockFrames: 256, queueFrames: 768};
     Module.webAudio = audio;
     webAudioWorklet(audio);
