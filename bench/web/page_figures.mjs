@@ -7,11 +7,14 @@
 //   the frames taken from the compositor (a DevTools screencast, each frame with the moment it
 //   was drawn), the first whose picture area is not black; the empty page's first frame;
 // - CPU of all the browser's processes (utime + stime of its whole process tree from /proc over
-//   the same seconds), standing in the menu with the music playing and during a fight;
+//   the same seconds), standing in the menu with the music playing and during a fight, beside
+//   the empty page and the empty page playing a tone as the game's sound does (a median of
+//   rounds, each in a fresh browser);
 // - audio latency from a speaker write on the game's clock to its sound leaving the browser,
 //   with the worklet's queue and the browser's and the device's buffers.
 //
-// usage: node bench/web/page_figures.mjs --site DIR [--loads N] [--seconds S] [--chromium PATH]
+// usage: node bench/web/page_figures.mjs --site DIR [--loads N] [--seconds S] [--rounds R]
+//        [--chromium PATH]
 // (needs `npm ci` in tests/web once, for playwright-core, and python3)
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -26,6 +29,7 @@ const o = options('page_figures', ['site']);
 o.site = path.resolve(o.site);
 const loads = Number(o.loads || 5);
 const seconds = Number(o.seconds || 20);
+const cpuRounds = Number(o.rounds || 3);
 const chromiumPath = o.chromium || process.env.CHROMIUM || '/usr/bin/chromium';
 const viewport = { width: 1000, height: 860 };
 const launchArgs = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -67,6 +71,44 @@ const emptyDir = fs.mkdtempSync(path.join(os.tmpdir(), 'shiftfight-empty-'));
 fs.writeFileSync(path.join(emptyDir, 'index.html'),
   '<!doctype html><html><head><meta charset="utf-8"><title>empty</title></head>' +
   '<body style="background:#246"></body></html>');
+// The floor under the game's sound and pads: the empty page playing a square wave through an
+// AudioWorklet with the game's context (latencyHint 0, 48 kHz: the smallest buffer, which the
+// latency goal needs) and listening for pads as the game does. What a browser costs for that alone
+// is the part of the game's figure the page cannot take away.
+fs.writeFileSync(path.join(emptyDir, 'tone.html'),
+  '<!doctype html><html><head><meta charset="utf-8"><title>tone</title></head>' +
+  '<body style="background:#246"><script>' +
+  'var source = "class Tone extends AudioWorkletProcessor { constructor() { super(); this.n = 0; } ' +
+  'process(inputs, outputs) { var out = outputs[0][0]; for (var i = 0; i < out.length; i++) ' +
+  'out[i] = ((this.n++ >> 6) & 1) ? 0.1 : -0.1; return true; } } registerProcessor(\\"tone\\", Tone);";' +
+  'window.addEventListener("gamepadconnected", function() {});' +
+  'window.toneStarted = (async function() {' +
+  '  var context = new AudioContext({latencyHint: 0, sampleRate: 48000});' +
+  '  var url = URL.createObjectURL(new Blob([source], {type: "text/javascript"}));' +
+  '  await context.audioWorklet.addModule(url);' +
+  '  new AudioWorkletNode(context, "tone", {numberOfInputs: 0, outputChannelCount: [1]})' +
+  '    .connect(context.destination);' +
+  '  await context.resume();' +
+  '  return context.baseLatency;' +
+  '})();' +
+  // With ?pictures=N it also shows a changing 320 x 200 picture N times a second, drawn at three
+  // times its size and shown at 960 x 720 as the game's page does at this viewport.
+  'var perSecond = Number(new URLSearchParams(location.search).get("pictures") || 0);' +
+  'if (perSecond) {' +
+  '  var shown = document.createElement("canvas"); shown.width = 960; shown.height = 600;' +
+  '  shown.style.width = "960px"; shown.style.height = "720px"; document.body.appendChild(shown);' +
+  '  var picture = document.createElement("canvas"); picture.width = 320; picture.height = 200;' +
+  '  var image = new ImageData(320, 200), frame = 0;' +
+  '  setInterval(function() {' +
+  '    frame++;' +
+  '    for (var i = 0; i < image.data.length; i += 4) {' +
+  '      image.data[i] = (i + frame * 64) & 255; image.data[i + 1] = frame & 255; image.data[i + 3] = 255;' +
+  '    }' +
+  '    picture.getContext("2d").putImageData(image, 0, 0);' +
+  '    var c = shown.getContext("2d"); c.imageSmoothingEnabled = false; c.drawImage(picture, 0, 0, 960, 600);' +
+  '  }, 1000 / perSecond);' +
+  '}' +
+  '</script></body></html>');
 const site = await staticServer(o.site);
 const empty = await staticServer(emptyDir);
 
@@ -197,9 +239,68 @@ async function cpuOver(rootPid, page, secondsOf) {
   };
 }
 
-const describe = (c) => `${c.percent.toFixed(2)} % of a core (${c.processes} processes; ` +
+const perSecond = (c) => `${c.processes} processes, ` +
   `${c.yields.toFixed(0)} turns given to the browser, ${c.blocks.toFixed(0)} audio blocks and ` +
-  `${c.pictures.toFixed(1)} pictures a second)`;
+  `${c.pictures.toFixed(1)} pictures a second`;
+
+async function cpuRound() {
+  const server = await chromium.launchServer({ executablePath: chromiumPath, headless: true, args: launchArgs });
+  const root = server.process().pid;
+  const browser = await chromium.connect(server.wsEndpoint());
+  try {
+    const context = await browser.newContext({ viewport });
+    let page = await context.newPage();
+    await page.goto(empty.url);
+    await page.waitForTimeout(2000);
+    const idle = await cpuOver(root, page, seconds);
+    await page.close();
+    page = await context.newPage();
+    await page.goto(`${empty.url}tone.html`);
+    const toneBuffer = await page.evaluate(() => window.toneStarted);
+    await page.waitForTimeout(2000);
+    const tone = await cpuOver(root, page, seconds);
+    await page.close();
+    page = await context.newPage();
+    await page.goto(`${empty.url}tone.html?pictures=13`);
+    await page.evaluate(() => window.toneStarted);
+    await page.waitForTimeout(2000);
+    const tonePictures = await cpuOver(root, page, seconds);
+    await page.close();
+
+    // The game without its trace (which costs the page more than the game does): into the menu
+    // and the fight by the clock; the pictures a second show where it stands.
+    page = await context.newPage();
+    await page.goto(`${site.url}index.html`);
+    await waitFor('the first picture', () => page.evaluate(() =>
+      !!(window.Module && Module.webPage && Module.webPage.firstPictureMillis)), 30000);
+    await page.waitForTimeout(4000);
+    await page.keyboard.press('Space'); // skips the scroll and starts the sound; the menu waits
+    await page.waitForTimeout(4000);
+    const menu = await cpuOver(root, page, seconds);
+    const latencies = [], behind = [];
+    for (let i = 0; i < 20; i++) {
+      await page.waitForTimeout(100);
+      latencies.push(await page.evaluate(() => Module._web_audioLatencyMillis()));
+      behind.push(await page.evaluate(() => Module._web_audioBehindMillis()));
+    }
+    const audio = await page.evaluate(() => {
+      const a = Module.webAudio;
+      return { path: a.path, base: a.context.baseLatency, output: a.context.outputLatency,
+               starved: a.starved || 0,
+               late: Module._web_audioLateWrites() };
+    });
+
+    await page.keyboard.press('Enter'); // the first opponent: the tip, then the fight
+    await page.waitForTimeout(10000);
+    await page.keyboard.down('Space'); // the hero guards: the fight goes on
+    await page.waitForTimeout(1000);
+    const fight = await cpuOver(root, page, seconds);
+    return { idle, toneBuffer, tone, tonePictures, menu, latencies, behind, audio, fight };
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
 
 // ---- the run ---------------------------------------------------------------------------------
 
@@ -240,58 +341,34 @@ try {
     `${median(drawn).toFixed(0)} ms); the empty page's first frame: median ${median(blank).toFixed(0)} ms ` +
     `(${range(blank)})`);
 
-  // CPU: one browser, one tab at a time.
-  const server = await chromium.launchServer({ executablePath: chromiumPath, headless: true, args: launchArgs });
-  const root = server.process().pid;
-  const cpuBrowser = await chromium.connect(server.wsEndpoint());
-  try {
-    const context = await cpuBrowser.newContext({ viewport });
-    let page = await context.newPage();
-    await page.goto(empty.url);
-    await page.waitForTimeout(2000);
-    const idle = await cpuOver(root, page, seconds);
-    await page.close();
-    console.log(`CPU, all the browser's processes, the empty page: ${describe(idle)}`);
-
-    // The game without its trace (which costs the page more than the game does): into the menu
-    // and the fight by the clock; the pictures a second show where it stands.
-    page = await context.newPage();
-    await page.goto(`${site.url}index.html`);
-    await gameReady(page);
-    await page.waitForTimeout(4000);
-    await page.keyboard.press('Space'); // skips the scroll and starts the sound; the menu waits
-    await page.waitForTimeout(4000);
-    const menu = await cpuOver(root, page, seconds);
-    console.log(`CPU, all the browser's processes, standing in the menu: ${describe(menu)}; goal under 3 %`);
-
-    const latencies = [];
-    for (let i = 0; i < 20; i++) {
-      await page.waitForTimeout(100);
-      latencies.push(await page.evaluate(() => Module._web_audioLatencyMillis()));
-    }
-    const audio = await page.evaluate(() => {
-      const a = Module.webAudio;
-      return { path: a.path, base: a.context.baseLatency, output: a.context.outputLatency,
-               queued: (a.sent - a.played) || 0, starved: a.starved || 0, rate: a.context.sampleRate,
-               late: Module._web_audioLateWrites() };
-    });
-    console.log(`audio latency, speaker write to output: median ${median(latencies).toFixed(1)} ms ` +
-      `(${Math.min(...latencies).toFixed(1)} to ${Math.max(...latencies).toFixed(1)}; through the ${audio.path}; ` +
-      `of it 12 ms the speaker's sample line behind the clock, ${(1000 * audio.queued / audio.rate).toFixed(1)} ms ` +
-      `queued in the worklet, ${(1000 * audio.base).toFixed(1)} ms the browser's buffer and ` +
-      `${(1000 * audio.output).toFixed(1)} ms the device's; ${audio.starved} frames starved, ${audio.late} late ` +
-      `writes); goal under 50 ms; the empty page plays none`);
-
-    await page.keyboard.press('Enter'); // the first opponent: the tip, then the fight
-    await page.waitForTimeout(10000);
-    await page.keyboard.down('Space'); // the hero guards: the fight goes on
-    await page.waitForTimeout(1000);
-    const fight = await cpuOver(root, page, seconds);
-    console.log(`CPU, all the browser's processes, during a fight: ${describe(fight)}; goal under 15 %`);
-  } finally {
-    await cpuBrowser.close();
-    await server.close();
-  }
+  // CPU: a fresh browser each round, one tab at a time; the machine's own noise (a shared host
+  // moves these figures by a fifth from one minute to the next) is why each is a median.
+  const rounds = [];
+  for (let r = 0; r < cpuRounds; r++) rounds.push(await cpuRound());
+  const line = (pick) => {
+    const v = rounds.map(pick);
+    return `median ${median(v).toFixed(2)} % of a core (${v.map((x) => x.toFixed(2)).join(', ')})`;
+  };
+  const last = rounds[rounds.length - 1];
+  console.log(`CPU, all the browser's processes, ${cpuRounds} rounds of ${seconds} s, fresh browsers:`);
+  console.log(`  the empty page: ${line((r) => r.idle.percent)}; ${perSecond(last.idle)}`);
+  console.log(`  the empty page playing a tone through an AudioWorklet with the game's buffer ` +
+    `(${(1000 * last.toneBuffer).toFixed(1)} ms) and listening for pads: ${line((r) => r.tone.percent)}`);
+  console.log(`  standing in the menu: ${line((r) => r.menu.percent)}; ${perSecond(last.menu)}; above the tone ` +
+    `page ${line((r) => r.menu.percent - r.tone.percent)}; goal under 3 %`);
+  console.log(`  the tone page also showing a changing picture 13 times a second as the page does: ` +
+    `${line((r) => r.tonePictures.percent)}`);
+  console.log(`  during a fight: ${line((r) => r.fight.percent)}; ${perSecond(last.fight)}; above the tone ` +
+    `page with pictures ${line((r) => r.fight.percent - r.tonePictures.percent)}; goal under 15 %`);
+  const latencies = rounds.flatMap((r) => r.latencies);
+  const audio = last.audio;
+  console.log(`audio latency, speaker write to output: median ${median(latencies).toFixed(1)} ms ` +
+    `(${Math.min(...latencies).toFixed(1)} to ${Math.max(...latencies).toFixed(1)}; through the ${audio.path}; ` +
+    `of it ${median(rounds.flatMap((r) => r.behind)).toFixed(1)} ms the speaker's sample line behind the clock, ` +
+    `the rest the worklet's queue when a block is made and the browser's and the device's buffers ` +
+    `(${(1000 * audio.base).toFixed(1)} and ${(1000 * audio.output).toFixed(1)} ms); ` +
+    `${audio.starved} frames starved, ${audio.late} late ` +
+    `writes, in the last round's menu); goal under 50 ms; the empty page plays none`);
 } finally {
   site.close();
   empty.close();
