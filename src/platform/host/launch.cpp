@@ -52,8 +52,10 @@ const char* const HelpText =
     "session exactly: shiftfight --replay JOURNAL, or shiftfight-headless --keys JOURNAL.\n"
     "\n"
     "Keys: Space guard, Left/Right Shift strike, Alt sound effects, Esc give up;\n"
-    "menu: Up, Down, Enter, Esc. Window: F10 picture, F11 fullscreen, F12 screenshot,\n"
-    "Pause pause, F9 training display. A game controller plays too (see the manual page).\n";
+    "menu: Up, Down, Enter, Esc. Window: F1 options (volume, picture, keys for one\n"
+    "hand, every key and pad button), F8 VGA monitor look, F9 training display,\n"
+    "F10 picture, F11 fullscreen, F12 screenshot, Pause pause.\n"
+    "A game controller plays too (see the manual page).\n";
 
 const char* const MissingHow =
     "  Run the game from a folder that holds them (a build's data/ folder, or "
