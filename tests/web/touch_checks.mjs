@@ -1,10 +1,10 @@
 // touch_checks.mjs — the game played on a phone: a mobile context with a touch screen (390 x 844,
 // then turned to 844 x 390 and back), fingers put down and lifted through the DevTools protocol
-// (several at once), the picture on the page at both sizes, the title and the menu by taps, a
-// fight won with the buttons (guard held by one thumb while the other strikes), a name typed on
-// the page's letters, "n", the end, and "play again": a fresh game with the table as saved,
-// ended this time by Esc in the menu. The touch session's journal replays headless into the
-// same fin.slf.
+// (several at once), the picture on the page at both sizes and in fullscreen with the controls,
+// the title and the menu by taps, a fight won with the buttons (guard held by one thumb while the
+// other strikes), a name typed on the page's letters, "n", the end, and "play again": a fresh
+// game with the table as saved, ended this time by Esc in the menu. The touch session's journal
+// replays headless into the same fin.slf.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -145,6 +145,29 @@ export async function checkTouch({ check, browser, url, replay, original, shots 
     await shot('phone-landscape.png');
     await page.setViewportSize(Phone);
     await page.waitForTimeout(300);
+
+    // The fullscreen button on a touch screen fills the screen with the whole page, the touch
+    // controls with it (the picture alone would leave no buttons to play with); a second tap
+    // leaves.
+    await hands.tap('#fullscreen');
+    await page.waitForTimeout(500);
+    const full = await page.evaluate(() => {
+      const inView = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return r.width > 0 && r.x >= 0 && r.y >= 0 && r.right <= innerWidth + 0.5 &&
+          r.bottom <= innerHeight + 0.5;
+      };
+      return { element: document.fullscreenElement ? document.fullscreenElement.id : '',
+               thumbs: inView('thumb-left') && inView('thumb-right') };
+    });
+    await checkView(check, page, 'phone in fullscreen', 0.99);
+    if (full.element === 'app') await hands.tap('#fullscreen');
+    else await page.evaluate(() => document.exitFullscreen().catch(() => {})); // no button to tap
+    await page.waitForTimeout(500);
+    const left = await page.evaluate(() => !document.fullscreenElement);
+    check('on a touch screen the fullscreen button fills the screen with the page and its ' +
+      'controls, and a second tap leaves', full.element === 'app' && full.thumbs && left,
+      `${JSON.stringify(full)}, left: ${left}`);
     const sound = await page.evaluate(() => Module.webAudio ? Module.webAudio.context.state : 'none');
     check('a tap starts the sound', sound === 'running', sound);
     tab.player.hold = true;
