@@ -315,7 +315,7 @@ TEST_F(Pacer, AKeyEndsTheWaitAtTheMomentItArrived) {
 // Below the moment pacerFreeUntil names, a wait returns at once, as the window counts on when it
 // lets the machine's clock run by itself; beyond it the pacer waits; held, nothing is free.
 TEST_F(Pacer, WaitsBeforeItsFreeMomentReturnAtOnce) {
-    uint64_t free = pc::pacerFreeUntil();
+    uint64_t free = pc::pacerFreeUntil(0);
     EXPECT_EQ(free, pc::PacerAheadMicros);
     uint64_t now = 0;
     for (uint64_t t = 20; t < free; t += 20)
@@ -324,9 +324,9 @@ TEST_F(Pacer, WaitsBeforeItsFreeMomentReturnAtOnce) {
     EXPECT_EQ(pc::pacedWait(now, free + 500), free + 500);
     EXPECT_GE(host.waits, 1);
     pc::pacerHold(true);
-    EXPECT_EQ(pc::pacerFreeUntil(), 0u);
+    EXPECT_EQ(pc::pacerFreeUntil(0), 0u);
     pc::pacerHold(false); // resumed where the machine's clock stands
-    EXPECT_EQ(pc::pacerFreeUntil(), pc::machineMicros() + pc::PacerAheadMicros);
+    EXPECT_EQ(pc::pacerFreeUntil(pc::machineMicros()), pc::machineMicros() + pc::PacerAheadMicros);
 }
 
 TEST_F(Pacer, HeldItLetsNoTimePassUntilInputComes) {

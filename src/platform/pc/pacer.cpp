@@ -79,10 +79,11 @@ void pacerHold(bool held) {
     }
 }
 
-uint64_t pacerFreeUntil() {
+uint64_t pacerFreeUntil(uint64_t reached) {
     if (pacer.held || !pacer.host.wallMicros)
         return 0;
-    return virtualAt(pacer.host.wallMicros()) + PacerAheadMicros;
+    uint64_t free = virtualAt(pacer.host.wallMicros());
+    return (free < reached ? free : reached) + PacerAheadMicros;
 }
 
 uint64_t pacerStalls() {

@@ -34,10 +34,12 @@ uint64_t pacerVirtualNow();
 // Holds the clock (a pause): waits take host input but do not let virtual time pass. Letting go
 // moves the anchor, so the game resumes where it stopped.
 void pacerHold(bool held);
-// The virtual time before which pacedWait would return at once (the clock running no further
-// ahead of the wall clock than it may), 0 while held: a backend lets the machine's clock run by
-// itself until then (backendWaitsFreeUntil) instead of asking at every short wait.
-uint64_t pacerFreeUntil();
+// After a wait that reached `reached`: the virtual time before which pacedWait would return at
+// once (the clock running no further ahead of the wall clock than it may, and at most
+// PacerAheadMicros of the game's own when it is catching up), 0 while held. A backend lets the
+// machine's clock run by itself until then (backendWaitsFreeUntil) instead of asking at every
+// short wait.
+uint64_t pacerFreeUntil(uint64_t reached);
 // Stalls that moved the anchor, for the tools to report.
 uint64_t pacerStalls();
 

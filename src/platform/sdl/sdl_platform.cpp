@@ -207,9 +207,7 @@ uint64_t waitUntil(uint64_t now, uint64_t t, bool) {
     // machine lets its clock run by itself there (poll still takes the events once a wall-clock
     // millisecond), and asks again at the first wait beyond, at a replayed byte's moment, or
     // after a millisecond of the game's own when it is catching up.
-    uint64_t quiet = win.window ? pc::pacerFreeUntil() : 0;
-    if (quiet > reached + pc::PacerAheadMicros)
-        quiet = reached + pc::PacerAheadMicros;
+    uint64_t quiet = win.window ? pc::pacerFreeUntil(reached) : 0;
     if (replaying && win.replayNext < bytes.size() && bytes[win.replayNext].micros < quiet)
         quiet = bytes[win.replayNext].micros;
     pc::backendWaitsFreeUntil(quiet);

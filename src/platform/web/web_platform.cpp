@@ -102,10 +102,7 @@ uint64_t waitUntil(uint64_t now, uint64_t t, bool) {
     // effects' 20 µs steps need no pacing: the machine lets its clock run by itself there instead
     // of reading the page's clock at every step. No key can come in meanwhile: the page's events
     // arrive only while the game sleeps.
-    uint64_t free = pc::pacerFreeUntil();
-    if (free > reached + pc::PacerAheadMicros)
-        free = reached + pc::PacerAheadMicros;
-    pc::backendWaitsFreeUntil(free);
+    pc::backendWaitsFreeUntil(pc::pacerFreeUntil(reached));
     return reached;
 }
 
