@@ -75,40 +75,58 @@ fs.writeFileSync(path.join(emptyDir, 'index.html'),
 // AudioWorklet with the game's context (latencyHint 0, 48 kHz: the smallest buffer, which the
 // latency goal needs) and listening for pads as the game does. What a browser costs for that alone
 // is the part of the game's figure the page cannot take away.
-fs.writeFileSync(path.join(emptyDir, 'tone.html'),
-  '<!doctype html><html><head><meta charset="utf-8"><title>tone</title></head>' +
-  '<body style="background:#246"><script>' +
-  'var source = "class Tone extends AudioWorkletProcessor { constructor() { super(); this.n = 0; } ' +
-  'process(inputs, outputs) { var out = outputs[0][0]; for (var i = 0; i < out.length; i++) ' +
-  'out[i] = ((this.n++ >> 6) & 1) ? 0.1 : -0.1; return true; } } registerProcessor(\\"tone\\", Tone);";' +
-  'window.addEventListener("gamepadconnected", function() {});' +
-  'window.toneStarted = (async function() {' +
-  '  var context = new AudioContext({latencyHint: 0, sampleRate: 48000});' +
-  '  var url = URL.createObjectURL(new Blob([source], {type: "text/javascript"}));' +
-  '  await context.audioWorklet.addModule(url);' +
-  '  new AudioWorkletNode(context, "tone", {numberOfInputs: 0, outputChannelCount: [1]})' +
-  '    .connect(context.destination);' +
-  '  await context.resume();' +
-  '  return context.baseLatency;' +
-  '})();' +
-  // With ?pictures=N it also shows a changing 320 x 200 picture N times a second, drawn at three
-  // times its size and shown at 960 x 720 as the game's page does at this viewport.
-  'var perSecond = Number(new URLSearchParams(location.search).get("pictures") || 0);' +
-  'if (perSecond) {' +
-  '  var shown = document.createElement("canvas"); shown.width = 960; shown.height = 600;' +
-  '  shown.style.width = "960px"; shown.style.height = "720px"; document.body.appendChild(shown);' +
-  '  var picture = document.createElement("canvas"); picture.width = 320; picture.height = 200;' +
-  '  var image = new ImageData(320, 200), frame = 0;' +
-  '  setInterval(function() {' +
-  '    frame++;' +
-  '    for (var i = 0; i < image.data.length; i += 4) {' +
-  '      image.data[i] = (i + frame * 64) & 255; image.data[i + 1] = frame & 255; image.data[i + 3] = 255;' +
-  '    }' +
-  '    picture.getContext("2d").putImageData(image, 0, 0);' +
-  '    var c = shown.getContext("2d"); c.imageSmoothingEnabled = false; c.drawImage(picture, 0, 0, 960, 600);' +
-  '  }, 1000 / perSecond);' +
+// With ?pictures=N it also shows a changing 320 x 200 picture N times a second, drawn at three
+// times its size and shown at 960 x 720 as the game's page does at this viewport.
+fs.writeFileSync(path.join(emptyDir, 'tone.html'), `<!doctype html>
+<html><head><meta charset="utf-8"><title>tone</title></head>
+<body style="background:#246"><script>
+var source = 'class Tone extends AudioWorkletProcessor {' +
+  '  constructor() { super(); this.n = 0; }' +
+  '  process(inputs, outputs) {' +
+  '    var out = outputs[0][0];' +
+  '    for (var i = 0; i < out.length; i++) out[i] = ((this.n++ >> 6) & 1) ? 0.1 : -0.1;' +
+  '    return true;' +
+  '  }' +
   '}' +
-  '</script></body></html>');
+  'registerProcessor("tone", Tone);';
+window.addEventListener('gamepadconnected', function() {});
+window.toneStarted = (async function() {
+  var context = new AudioContext({latencyHint: 0, sampleRate: 48000});
+  var url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+  await context.audioWorklet.addModule(url);
+  new AudioWorkletNode(context, 'tone', {numberOfInputs: 0, outputChannelCount: [1]})
+    .connect(context.destination);
+  await context.resume();
+  return context.baseLatency;
+})();
+var perSecond = Number(new URLSearchParams(location.search).get('pictures') || 0);
+if (perSecond) {
+  var shown = document.createElement('canvas');
+  shown.width = 960;
+  shown.height = 600;
+  shown.style.width = '960px';
+  shown.style.height = '720px';
+  document.body.appendChild(shown);
+  var shownContext = shown.getContext('2d');
+  var picture = document.createElement('canvas');
+  picture.width = 320;
+  picture.height = 200;
+  var pictureContext = picture.getContext('2d');
+  var image = new ImageData(320, 200), frame = 0;
+  setInterval(function() {
+    frame++;
+    for (var i = 0; i < image.data.length; i += 4) {
+      image.data[i] = (i + frame * 64) & 255;
+      image.data[i + 1] = frame & 255;
+      image.data[i + 3] = 255;
+    }
+    pictureContext.putImageData(image, 0, 0);
+    shownContext.imageSmoothingEnabled = false;
+    shownContext.drawImage(picture, 0, 0, 960, 600);
+  }, 1000 / perSecond);
+}
+</script></body></html>
+`);
 const site = await staticServer(o.site);
 const empty = await staticServer(emptyDir);
 
